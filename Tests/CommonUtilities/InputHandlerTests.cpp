@@ -6,11 +6,15 @@
 
 #include "VirtualPad.h"
 
+#include <SDL2/SDL.h>
+
 #include <gtest/gtest.h>
 
 #include <array>
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -43,7 +47,14 @@ namespace
             state.myGamepad.myThumbLeftX = aLeftX;
             state.myGamepad.myThumbLeftY = aLeftY;
             state.myGamepad.myRightTrigger = aRightTrigger;
+            state.myButtonsPressed = 0;
             myPads[aUser] = state;
+        }
+        // A new packet holding someButtons after the pad's events pressed somePressed since the last one.
+        void Press(std::uint32_t aUser, std::uint16_t someButtons, std::uint16_t somePressed)
+        {
+            Set(aUser, someButtons);
+            myPads[aUser]->myButtonsPressed = somePressed;
         }
         void Disconnect(std::uint32_t aUser) { myPads[aUser].reset(); }
 
@@ -80,14 +91,69 @@ namespace
         EXPECT_FALSE(myInput.IsKeyHeld('Z'));
     }
 
-    TEST_F(InputHandlerTest, KeyDownAndUpBetweenUpdatesIsNeverSeen)
+    // What a key shows in one frame: 'P' pressed, 'H' held, '-' neither.
+    char KeyView(const InputHandler& anInput, int aKey)
     {
-        KeyDown(32);
-        KeyUp(32);
-        myInput.Update();
-        EXPECT_FALSE(myInput.IsKeyPressed(32));
-        myInput.Update();
-        EXPECT_FALSE(myInput.IsKeyHeld(32));
+        const bool pressed = anInput.IsKeyPressed(aKey);
+        const bool held = anInput.IsKeyHeld(aKey);
+        return pressed && held ? '!' : pressed ? 'P' : held ? 'H' : '-';
+    }
+
+    // Frames of key messages, one string a frame ('d' down, 'u' up), and what the frames show.
+    struct KeySequence
+    {
+        const char* myName;
+        std::vector<std::string> myFrames;
+        std::string myExpected;
+    };
+
+    const KeySequence KEY_SEQUENCES[] = {
+        { "tap inside one frame", { "du", "", "" }, "P--" },
+        { "held across frames", { "d", "", "d", "", "u", "" }, "PHHH--" },
+        { "auto-repeat while held", { "d", "ddd", "dd", "u" }, "PHH-" },
+        { "held, then released and pressed again inside one frame", { "d", "", "ud", "", "u" }, "PHPH-" },
+        { "held, then released and pressed again and released inside one frame", { "d", "", "udu", "" }, "PHP-" },
+        { "two taps inside one frame", { "dudu", "", "" }, "PP-" },
+        { "tap then held inside one frame", { "dud", "", "", "u" }, "PPH-" },
+        { "a tap in each frame", { "du", "du", "du", "" }, "PPP-" },
+        { "up without down", { "u", "", "" }, "---" },
+        { "many taps in one long frame are kept for a few frames", { "dudududududu", "", "", "", "", "" }, "PPPP--" },
+    };
+
+    TEST_F(InputHandlerTest, KeySequencesShowEveryPressOnce)
+    {
+        for (const KeySequence& sequence : KEY_SEQUENCES)
+        {
+            InputHandler input;
+            std::string shown;
+            for (const std::string& frame : sequence.myFrames)
+            {
+                for (const char message : frame)
+                {
+                    input.HandleMessage(message == 'd' ? Platform::WM_KEYDOWN : Platform::WM_KEYUP, 'Z', 0);
+                }
+                input.Update();
+                shown += KeyView(input, 'Z');
+                EXPECT_EQ(KeyView(input, 'X'), '-') << sequence.myName << ": another key";
+            }
+            EXPECT_EQ(shown, sequence.myExpected) << sequence.myName;
+        }
+    }
+
+    TEST_F(InputHandlerTest, MouseButtonsTappedInsideOneFrameArePressed)
+    {
+        const std::uint32_t downs[] = { Platform::WM_LBUTTONDOWN, Platform::WM_RBUTTONDOWN, Platform::WM_MBUTTONDOWN };
+        const std::uint32_t ups[] = { Platform::WM_LBUTTONUP, Platform::WM_RBUTTONUP, Platform::WM_MBUTTONUP };
+        const int keys[] = { 1, 2, 4 };
+        for (int button = 0; button < 3; ++button)
+        {
+            myInput.HandleMessage(downs[button], 0, 0);
+            myInput.HandleMessage(ups[button], 0, 0);
+            myInput.Update();
+            EXPECT_EQ(KeyView(myInput, keys[button]), 'P') << keys[button];
+            myInput.Update();
+            EXPECT_EQ(KeyView(myInput, keys[button]), '-') << keys[button];
+        }
     }
 
     TEST_F(InputHandlerTest, MouseButtonsAreTheirVirtualKeys)
@@ -200,6 +266,55 @@ namespace
         EXPECT_FALSE(myInput.IsButtonPressed(Platform::GAMEPAD_A | Platform::GAMEPAD_DPAD_UP));
         EXPECT_TRUE(myInput.IsButtonPressed(Platform::GAMEPAD_DPAD_UP));
         EXPECT_TRUE(myInput.IsButtonHeld(Platform::GAMEPAD_A | Platform::GAMEPAD_DPAD_UP));
+    }
+
+    TEST_F(InputHandlerTest, GamepadButtonsTappedBetweenPollsArePressedOnce)
+    {
+        struct Case
+        {
+            const char* myName;
+            std::uint16_t myHeldBefore;
+            std::uint16_t myButtons;
+            std::uint16_t myPressed;
+            bool myIsPressed;
+            bool myIsHeldAfter;
+        };
+        const Case cases[] = {
+            { "tap released before the poll", 0, 0, Platform::GAMEPAD_A, true, false },
+            { "press still down at the poll", 0, Platform::GAMEPAD_A, Platform::GAMEPAD_A, true, true },
+            { "held, released and pressed again", Platform::GAMEPAD_A, Platform::GAMEPAD_A, Platform::GAMEPAD_A, true, true },
+            { "held, released, pressed and released", Platform::GAMEPAD_A, 0, Platform::GAMEPAD_A, true, false },
+            { "held, nothing new", Platform::GAMEPAD_A, Platform::GAMEPAD_A, 0, false, true },
+            { "another button tapped", 0, 0, Platform::GAMEPAD_X, false, false },
+        };
+        for (const Case& testCase : cases)
+        {
+            FakePads pads;
+            InputHandler input;
+            pads.Set(0, testCase.myHeldBefore);
+            input.Update();
+            input.Update();
+            pads.Press(0, testCase.myButtons, testCase.myPressed);
+            input.Update();
+            EXPECT_EQ(input.IsButtonPressed(Platform::GAMEPAD_A), testCase.myIsPressed) << testCase.myName;
+            EXPECT_FALSE(input.IsButtonHeld(Platform::GAMEPAD_A) && testCase.myIsPressed) << testCase.myName;
+            input.Update(); // no new packet
+            EXPECT_FALSE(input.IsButtonPressed(Platform::GAMEPAD_A)) << testCase.myName;
+            EXPECT_EQ(input.IsButtonHeld(Platform::GAMEPAD_A), testCase.myIsHeldAfter) << testCase.myName;
+        }
+    }
+
+    TEST_F(InputHandlerTest, TapsOnAPadWhosePacketLosesStillCount)
+    {
+        myPads.Press(0, 0, Platform::GAMEPAD_A);
+        myPads.Set(1, Platform::GAMEPAD_B);
+        myPads.Set(1, Platform::GAMEPAD_B); // another packet number than user 0's
+        myInput.Update();
+        EXPECT_TRUE(myInput.IsButtonPressed(Platform::GAMEPAD_A));
+        EXPECT_TRUE(myInput.IsButtonPressed(Platform::GAMEPAD_B));
+        myInput.Update();
+        EXPECT_FALSE(myInput.IsButtonHeld(Platform::GAMEPAD_A));
+        EXPECT_TRUE(myInput.IsButtonHeld(Platform::GAMEPAD_B));
     }
 
     TEST_F(InputHandlerTest, StickDirectionsUseStrictThresholds)
@@ -324,5 +439,42 @@ namespace
         input.Update();
         EXPECT_TRUE(input.IsButtonPressed(Platform::GAMEPAD_A));
         EXPECT_TRUE(input.GetLeftStickDirection().myUp);
+    }
+
+    TEST(InputHandlerOnRealPads, AButtonTappedBetweenTwoUpdatesIsPressedOnce)
+    {
+        // SDL reads the pad as the frame's events are pumped: down at one pump, up at the next,
+        // and the handler's update comes after both.
+        CommonUtilities::InputHandler input;
+        TestSupport::VirtualPad pad;
+        input.Update();
+        input.Update();
+        for (const std::uint16_t button : { Platform::GAMEPAD_A, Platform::GAMEPAD_DPAD_DOWN, Platform::GAMEPAD_START })
+        {
+            pad.SetButtons(button);
+            SDL_PumpEvents();
+            pad.SetButtons(0);
+            SDL_PumpEvents();
+            input.Update();
+            EXPECT_TRUE(input.IsButtonPressed(button)) << std::hex << button;
+            EXPECT_FALSE(input.IsButtonHeld(button)) << std::hex << button;
+            input.Update();
+            EXPECT_FALSE(input.IsButtonPressed(button)) << std::hex << button;
+            EXPECT_FALSE(input.IsButtonHeld(button)) << std::hex << button;
+        }
+
+        // Held, then released and pressed again between two updates: a second press.
+        pad.SetButtons(Platform::GAMEPAD_A);
+        input.Update();
+        input.Update();
+        ASSERT_TRUE(input.IsButtonHeld(Platform::GAMEPAD_A));
+        pad.SetButtons(0);
+        SDL_PumpEvents();
+        pad.SetButtons(Platform::GAMEPAD_A);
+        SDL_PumpEvents();
+        input.Update();
+        EXPECT_TRUE(input.IsButtonPressed(Platform::GAMEPAD_A));
+        input.Update();
+        EXPECT_TRUE(input.IsButtonHeld(Platform::GAMEPAD_A));
     }
 }

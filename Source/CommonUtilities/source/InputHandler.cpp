@@ -71,10 +71,16 @@ namespace CommonUtilities
     void InputHandler::SetKey(Platform::WParam aKeyCode, bool anIsDown)
     {
         // A code past the table (no real key has one) must not write outside it.
-        if (aKeyCode < myTentativeState.size())
+        if (aKeyCode >= myTentativeState.size())
         {
-            myTentativeState.set(aKeyCode, anIsDown);
+            return;
         }
+        // Only an up-to-down change is a press: auto-repeat key-downs of a held key are not.
+        if (anIsDown && !myTentativeState[aKeyCode] && myPendingPresses[aKeyCode] < MAX_PENDING_PRESSES)
+        {
+            ++myPendingPresses[aKeyCode];
+        }
+        myTentativeState.set(aKeyCode, anIsDown);
     }
 
     void InputHandler::PollGamepads()
@@ -88,6 +94,8 @@ namespace CommonUtilities
             }
             myLastPacketNumbers[user] = state.myPacketNumber;
             myButtonsTentative = state.myGamepad.myButtons;
+            // A tap on any pad counts, also on one whose state the last pad's then replaces.
+            myButtonsWentDown |= state.myButtonsPressed;
             myRightTriggerTentative = state.myGamepad.myRightTrigger > RIGHT_TRIGGER_THRESHOLD;
             myLeftStickX = state.myGamepad.myThumbLeftX;
             myLeftStickY = state.myGamepad.myThumbLeftY;
@@ -101,14 +109,27 @@ namespace CommonUtilities
     {
         PollGamepads();
 
-        myButtonsPrevious = myButtonsCurrent;
-        myButtonsCurrent = myButtonsTentative;
+        // A press shows as down now and up before, even where the button was held and went down
+        // again or went up again before this update.
+        myButtonsPrevious = myButtonsCurrent & ~myButtonsWentDown;
+        myButtonsCurrent = myButtonsTentative | myButtonsWentDown;
+        myButtonsWentDown = 0;
 
         myRightTriggerPrevious = myRightTriggerCurrent;
         myRightTriggerCurrent = myRightTriggerTentative;
 
-        myPreviousState = myCurrentState;
-        myCurrentState = myTentativeState;
+        // Keys as for the buttons; one press per key and frame, further taps wait for the next.
+        std::bitset<256> pressed;
+        for (std::size_t key = 0; key < myPendingPresses.size(); ++key)
+        {
+            if (myPendingPresses[key] > 0)
+            {
+                --myPendingPresses[key];
+                pressed.set(key);
+            }
+        }
+        myPreviousState = myCurrentState & ~pressed;
+        myCurrentState = myTentativeState | pressed;
 
         myMousePrevious = myMouseCurrent;
         myMouseCurrent = myMouseTentative;

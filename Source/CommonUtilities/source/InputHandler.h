@@ -27,7 +27,11 @@ namespace CommonUtilities
     // Keyboard, mouse and gamepad state. Window messages write a tentative state as they arrive;
     // Update, once a frame, polls the gamepads and rolls tentative -> current -> previous, so a press
     // is whatever went down between the last two updates, whatever the order of messages in between.
-    // Keys are virtual-key codes (mouse buttons 1, 2 and 4 among them); gamepad buttons are masks.
+    // A key that went down since the last update is pressed in this frame even when it went up again
+    // before it (a tap shorter than a frame): it shows as down now and up before, and as up in the
+    // next frame. A second tap within one frame is kept for the next frame. The held state is what
+    // the messages left. Keys are virtual-key codes (mouse buttons 1, 2 and 4 among them); gamepad
+    // buttons are masks, with the presses the pad layer saw between two polls.
     class InputHandler
     {
     public:
@@ -69,6 +73,9 @@ namespace CommonUtilities
         StickDirection GetStickDirection(float aX, float aY) const;
         void SetKey(Platform::WParam aKeyCode, bool anIsDown);
 
+        // How many taps of one key a long frame keeps for the frames after it.
+        static constexpr std::uint8_t MAX_PENDING_PRESSES = 4;
+
         float myLeftStickX = 0.0f;
         float myLeftStickY = 0.0f;
         float myRightStickX = 0.0f;
@@ -81,12 +88,16 @@ namespace CommonUtilities
         std::uint16_t myButtonsCurrent = 0;
         std::uint16_t myButtonsTentative = 0;
         std::uint16_t myButtonsPrevious = 0;
+        // Buttons that went down since the last update, released again or not.
+        std::uint16_t myButtonsWentDown = 0;
         // Each pad numbers its own packets: one shared number would make every frame look new
         // with two pads connected.
         std::array<std::uint32_t, Platform::GAMEPAD_USER_COUNT> myLastPacketNumbers{};
         std::bitset<256> myCurrentState;
         std::bitset<256> myPreviousState;
         std::bitset<256> myTentativeState;
+        // Key-downs since the last update not yet shown as presses; auto-repeats do not count.
+        std::array<std::uint8_t, 256> myPendingPresses{};
         MousePosition myMouseCurrent;
         MousePosition myMousePrevious;
         MousePosition myMouseTentative;

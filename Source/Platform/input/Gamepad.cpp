@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <mutex>
 
 namespace Platform
 {
@@ -11,12 +12,48 @@ namespace Platform
     {
         GamepadStateSource ourSource;
 
+        struct ButtonMask
+        {
+            SDL_GameControllerButton myButton;
+            std::uint16_t myMask;
+        };
+        constexpr ButtonMask BUTTONS[] = {
+            { SDL_CONTROLLER_BUTTON_DPAD_UP, GAMEPAD_DPAD_UP },
+            { SDL_CONTROLLER_BUTTON_DPAD_DOWN, GAMEPAD_DPAD_DOWN },
+            { SDL_CONTROLLER_BUTTON_DPAD_LEFT, GAMEPAD_DPAD_LEFT },
+            { SDL_CONTROLLER_BUTTON_DPAD_RIGHT, GAMEPAD_DPAD_RIGHT },
+            { SDL_CONTROLLER_BUTTON_START, GAMEPAD_START },
+            { SDL_CONTROLLER_BUTTON_BACK, GAMEPAD_BACK },
+            { SDL_CONTROLLER_BUTTON_LEFTSTICK, GAMEPAD_LEFT_THUMB },
+            { SDL_CONTROLLER_BUTTON_RIGHTSTICK, GAMEPAD_RIGHT_THUMB },
+            { SDL_CONTROLLER_BUTTON_LEFTSHOULDER, GAMEPAD_LEFT_SHOULDER },
+            { SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, GAMEPAD_RIGHT_SHOULDER },
+            { SDL_CONTROLLER_BUTTON_A, GAMEPAD_A },
+            { SDL_CONTROLLER_BUTTON_B, GAMEPAD_B },
+            { SDL_CONTROLLER_BUTTON_X, GAMEPAD_X },
+            { SDL_CONTROLLER_BUTTON_Y, GAMEPAD_Y },
+        };
+
+        std::uint16_t MaskOf(Uint8 aButton)
+        {
+            for (const ButtonMask& button : BUTTONS)
+            {
+                if (button.myButton == aButton)
+                {
+                    return button.myMask;
+                }
+            }
+            return 0;
+        }
+
         struct Slot
         {
             SDL_GameController* myController = nullptr;
             SDL_JoystickID myInstance = -1;
             GamepadState myLastState;
             std::uint32_t myPacketNumber = 0;
+            // Went down by the pad's events since the last read; guarded by the pads' mutex.
+            std::uint16_t myButtonsPressed = 0;
         };
 
         class Pads
@@ -34,13 +71,20 @@ namespace Platform
                     return false;
                 }
                 const GamepadState state = ReadController(slot.myController);
-                if (state != slot.myLastState)
+                std::uint16_t pressed = 0;
+                {
+                    const std::lock_guard lock(myMutex);
+                    pressed = slot.myButtonsPressed;
+                    slot.myButtonsPressed = 0;
+                }
+                if (state != slot.myLastState || pressed != 0)
                 {
                     slot.myLastState = state;
                     slot.myPacketNumber = NextPacketNumber(slot.myPacketNumber);
                 }
                 aState.myPacketNumber = slot.myPacketNumber;
                 aState.myGamepad = slot.myLastState;
+                aState.myButtonsPressed = pressed;
                 return true;
             }
 
@@ -63,6 +107,11 @@ namespace Platform
                         myInitFailed = true;
                         return false;
                     }
+                    // The state a read takes misses a button pressed and released since the last
+                    // read; the pad's own events do not. A restart of SDL's events may have
+                    // dropped the watch, so it is set again (never twice).
+                    SDL_DelEventWatch(&Pads::OnEvent, this);
+                    SDL_AddEventWatch(&Pads::OnEvent, this);
                 }
                 SDL_GameControllerUpdate();
                 for (Slot& slot : mySlots)
@@ -90,6 +139,7 @@ namespace Platform
                     }
                     if (SDL_GameController* controller = SDL_GameControllerOpen(index))
                     {
+                        const std::lock_guard lock(myMutex);
                         freeSlot->myController = controller;
                         freeSlot->myInstance = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller));
                         freeSlot->myLastState = ReadController(controller);
@@ -102,11 +152,34 @@ namespace Platform
             }
 
             // The pad is gone; the user's packet numbers go on.
-            static void Forget(Slot& aSlot)
+            void Forget(Slot& aSlot)
             {
+                const std::lock_guard lock(myMutex);
                 const std::uint32_t packetNumber = aSlot.myPacketNumber;
                 aSlot = Slot{};
                 aSlot.myPacketNumber = packetNumber;
+            }
+
+            // Called by SDL as it queues each event, on the thread that updates the pads.
+            static int SDLCALL OnEvent(void* aPads, SDL_Event* anEvent)
+            {
+                if (anEvent->type == SDL_CONTROLLERBUTTONDOWN)
+                {
+                    static_cast<Pads*>(aPads)->NotePress(anEvent->cbutton.which, anEvent->cbutton.button);
+                }
+                return 1;
+            }
+
+            void NotePress(SDL_JoystickID anInstance, Uint8 aButton)
+            {
+                const std::lock_guard lock(myMutex);
+                for (Slot& slot : mySlots)
+                {
+                    if (slot.myController != nullptr && slot.myInstance == anInstance)
+                    {
+                        slot.myButtonsPressed |= MaskOf(aButton);
+                    }
+                }
             }
 
             static std::uint32_t NextPacketNumber(std::uint32_t aNumber) { return aNumber + 1 == 0 ? 1 : aNumber + 1; }
@@ -131,28 +204,6 @@ namespace Platform
 
             static GamepadState ReadController(SDL_GameController* aController)
             {
-                struct ButtonMask
-                {
-                    SDL_GameControllerButton myButton;
-                    std::uint16_t myMask;
-                };
-                static constexpr ButtonMask BUTTONS[] = {
-                    { SDL_CONTROLLER_BUTTON_DPAD_UP, GAMEPAD_DPAD_UP },
-                    { SDL_CONTROLLER_BUTTON_DPAD_DOWN, GAMEPAD_DPAD_DOWN },
-                    { SDL_CONTROLLER_BUTTON_DPAD_LEFT, GAMEPAD_DPAD_LEFT },
-                    { SDL_CONTROLLER_BUTTON_DPAD_RIGHT, GAMEPAD_DPAD_RIGHT },
-                    { SDL_CONTROLLER_BUTTON_START, GAMEPAD_START },
-                    { SDL_CONTROLLER_BUTTON_BACK, GAMEPAD_BACK },
-                    { SDL_CONTROLLER_BUTTON_LEFTSTICK, GAMEPAD_LEFT_THUMB },
-                    { SDL_CONTROLLER_BUTTON_RIGHTSTICK, GAMEPAD_RIGHT_THUMB },
-                    { SDL_CONTROLLER_BUTTON_LEFTSHOULDER, GAMEPAD_LEFT_SHOULDER },
-                    { SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, GAMEPAD_RIGHT_SHOULDER },
-                    { SDL_CONTROLLER_BUTTON_A, GAMEPAD_A },
-                    { SDL_CONTROLLER_BUTTON_B, GAMEPAD_B },
-                    { SDL_CONTROLLER_BUTTON_X, GAMEPAD_X },
-                    { SDL_CONTROLLER_BUTTON_Y, GAMEPAD_Y },
-                };
-
                 GamepadState state;
                 for (const ButtonMask& button : BUTTONS)
                 {
@@ -171,6 +222,7 @@ namespace Platform
             }
 
             std::array<Slot, GAMEPAD_USER_COUNT> mySlots{};
+            std::mutex myMutex;
             bool myInitFailed = false;
         };
 

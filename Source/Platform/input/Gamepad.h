@@ -41,6 +41,9 @@ namespace Platform
     {
         std::uint32_t myPacketNumber = 0;
         GamepadState myGamepad;
+        // Buttons the pad's events pressed since the last read of this user, also those released
+        // again before it (which myButtons no longer holds). A read with presses is a new packet.
+        std::uint16_t myButtonsPressed = 0;
     };
 
     // Fills aState for aUser; false when no pad is connected as that user (aState is then untouched).

@@ -129,6 +129,40 @@ namespace
         EXPECT_EQ(Read(0).myPacketNumber, pressed);
     }
 
+    TEST(VirtualGamepad, ATapBetweenTwoReadsIsReportedAsPressedInANewPacket)
+    {
+        VirtualPad pad;
+        const std::uint32_t first = Read(0).myPacketNumber;
+        // SDL reads the pad at each event pump; the button goes down at one and up at the next.
+        pad.SetButtons(Platform::GAMEPAD_A | Platform::GAMEPAD_DPAD_DOWN);
+        SDL_PumpEvents();
+        pad.SetButtons(Platform::GAMEPAD_DPAD_DOWN);
+        SDL_PumpEvents();
+        const Platform::GamepadInputState tapped = Read(0);
+        EXPECT_NE(tapped.myPacketNumber, first);
+        EXPECT_EQ(tapped.myGamepad.myButtons, Platform::GAMEPAD_DPAD_DOWN);
+        EXPECT_EQ(tapped.myButtonsPressed, Platform::GAMEPAD_A | Platform::GAMEPAD_DPAD_DOWN);
+
+        const Platform::GamepadInputState after = Read(0);
+        EXPECT_EQ(after.myPacketNumber, tapped.myPacketNumber) << "nothing new since";
+        EXPECT_EQ(after.myButtonsPressed, 0);
+
+        // Released and pressed again between reads: same state, still a new packet with the press.
+        pad.SetButtons(0);
+        SDL_PumpEvents();
+        pad.SetButtons(Platform::GAMEPAD_DPAD_DOWN);
+        SDL_PumpEvents();
+        const Platform::GamepadInputState again = Read(0);
+        EXPECT_NE(again.myPacketNumber, after.myPacketNumber);
+        EXPECT_EQ(again.myGamepad.myButtons, Platform::GAMEPAD_DPAD_DOWN);
+        EXPECT_EQ(again.myButtonsPressed, Platform::GAMEPAD_DPAD_DOWN);
+
+        // A release alone presses nothing.
+        pad.SetButtons(0);
+        SDL_PumpEvents();
+        EXPECT_EQ(Read(0).myButtonsPressed, 0);
+    }
+
     TEST(VirtualGamepad, PadsTakeTheLowestFreeUserAndKeepItWhileOthersLeave)
     {
         auto first = std::make_unique<VirtualPad>();
@@ -165,5 +199,11 @@ namespace
         VirtualPad pad;
         pad.SetButtons(Platform::GAMEPAD_Y);
         EXPECT_EQ(Read(0).myGamepad.myButtons, Platform::GAMEPAD_Y);
+        // Taps are seen after the restart too.
+        pad.SetButtons(Platform::GAMEPAD_Y | Platform::GAMEPAD_B);
+        SDL_PumpEvents();
+        pad.SetButtons(Platform::GAMEPAD_Y);
+        SDL_PumpEvents();
+        EXPECT_EQ(Read(0).myButtonsPressed, Platform::GAMEPAD_B);
     }
 }
