@@ -2,10 +2,12 @@
 
 #include "../GameTestSupport.h"
 
+#include "BinFolder.h"
 #include "InputHandler.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 namespace
@@ -128,14 +130,19 @@ namespace
         EXPECT_FLOAT_EQ(text.GetPosition().y, 360.0f * 0.3f);
 
         const Vra::Sprite2DInstanceData& bar = myBox.GetBarSprite();
-        EXPECT_EQ(bar.mySize, (Vra::Vector2f{ width, height * 0.75f }));
+        const float barHeight = height * 0.75f;
+        const float barWidth = width + 2.0f * PromptBox::TEXT_PADDING * barHeight;
+        EXPECT_EQ(bar.mySize, (Vra::Vector2f{ barWidth, barHeight }));
         EXPECT_FLOAT_EQ(bar.myPosition.x, text.GetPosition().x + width * 0.5f);
         EXPECT_FLOAT_EQ(bar.myPosition.y, text.GetPosition().y + height / 6.0f);
+        // The text keeps off the bar's ends, where the caps begin.
+        EXPECT_GE(text.GetPosition().x - (bar.myPosition.x - barWidth * 0.5f), 0.2f * barHeight);
+        EXPECT_GE((bar.myPosition.x + barWidth * 0.5f) - (text.GetPosition().x + width), 0.2f * barHeight);
         const float cap = bar.mySize.y;
         EXPECT_EQ(myBox.GetLeftCapSprite().mySize, (Vra::Vector2f{ cap, cap }));
         EXPECT_EQ(myBox.GetRightCapSprite().mySize, (Vra::Vector2f{ -cap, cap })) << "mirrored";
-        EXPECT_FLOAT_EQ(myBox.GetLeftCapSprite().myPosition.x, bar.myPosition.x - (width + cap) * 0.5f);
-        EXPECT_FLOAT_EQ(myBox.GetRightCapSprite().myPosition.x, bar.myPosition.x + (width + cap) * 0.5f);
+        EXPECT_FLOAT_EQ(myBox.GetLeftCapSprite().myPosition.x, bar.myPosition.x - (barWidth + cap) * 0.5f);
+        EXPECT_FLOAT_EQ(myBox.GetRightCapSprite().myPosition.x, bar.myPosition.x + (barWidth + cap) * 0.5f);
         EXPECT_FLOAT_EQ(myBox.GetRightCapSprite().myPosition.y, bar.myPosition.y);
         EXPECT_FLOAT_EQ(bar.myColor.a, PromptBox::BOX_ALPHA);
 
@@ -143,7 +150,7 @@ namespace
         EXPECT_FLOAT_EQ(text.GetPosition().x, 640.0f - width * 0.5f);
         EXPECT_FLOAT_EQ(text.GetPosition().y, 216.0f);
         EXPECT_FLOAT_EQ(myBox.GetBarSprite().myPosition.x, 640.0f);
-        EXPECT_EQ(myBox.GetBarSprite().mySize, (Vra::Vector2f{ width, height * 0.75f })) << "sizes stay";
+        EXPECT_EQ(myBox.GetBarSprite().mySize, (Vra::Vector2f{ barWidth, barHeight })) << "sizes stay";
     }
 
     TEST_F(PromptBoxTest, ADisabledBoxKeepsItsTimerButDrawsNothing)
@@ -176,5 +183,68 @@ namespace
         EXPECT_LT(screen.At(static_cast<int>(rightCap.x), static_cast<int>(rightCap.y)).r, 80);
         EXPECT_EQ(screen.At(static_cast<int>(leftCap.x), 340).r, 255) << "nothing above the box";
         EXPECT_EQ(screen.At(5, static_cast<int>(leftCap.y)).r, 255) << "nothing left of it";
+    }
+}
+
+namespace
+{
+    // The box drawn with the game's own cap, a half disc in the right half of its picture.
+    class PromptBoxPictureTest : public GameTestSupport::GameEngineTest
+    {
+    protected:
+        PromptBoxPictureTest() : GameEngineTest(WIDTH, HEIGHT) {}
+
+        void SetUp() override
+        {
+            GameEngineTest::SetUp();
+            AddFont("CinzelDecorative-Bold.ttf");
+            AddSprite(PromptBox::BAR_TEXTURE, GameTestSupport::BLACK);
+            const std::filesystem::path cap = GameFolder() / PromptBox::CAP_TEXTURE;
+            std::filesystem::create_directories(cap.parent_path());
+            std::filesystem::copy_file(TestSupport::BinFolder() / "data" / PromptBox::CAP_TEXTURE, cap,
+                                       std::filesystem::copy_options::overwrite_existing);
+            myBox.Init(myInput);
+        }
+
+        CommonUtilities::InputHandler myInput;
+        PromptBox myBox;
+    };
+
+    TEST_F(PromptBoxPictureTest, ThePillIsOneDarkShapeWithoutSeamsOrStrayLines)
+    {
+        NextFrame({ 1.0f, 1.0f, 1.0f, 1.0f });
+        PromptBox::ShowMessage("Checkpoint Reached", 1.0f);
+        myBox.Render();
+        const Screen screen = ReadScreen();
+        const Vra::Sprite2DInstanceData& bar = myBox.GetBarSprite();
+        const float barLeft = bar.myPosition.x - bar.mySize.x * 0.5f;
+        const float barRight = bar.myPosition.x + bar.mySize.x * 0.5f;
+        const float height = bar.mySize.y;
+        const int middle = static_cast<int>(bar.myPosition.y);
+        const int rows = static_cast<int>(height * 0.3f);
+
+        // Inside a cap's disc, away from every edge: the box's own shade.
+        const int inside = screen.At(static_cast<int>(barLeft - height * 0.25f), middle).r;
+        ASSERT_LT(inside, 80);
+        for (const float join : { barLeft, barRight })
+        {
+            for (int x = static_cast<int>(join) - 1; x <= static_cast<int>(join) + 1; ++x)
+            {
+                for (int y = middle - rows; y <= middle + rows; ++y)
+                {
+                    EXPECT_LE(screen.At(x, y).r, inside + 12) << "a light seam where the bar meets a cap, at " << x << ", " << y;
+                }
+            }
+        }
+        // The caps' pictures are empty beyond the discs: nothing is drawn there.
+        for (const float outside : { barLeft - height * 0.5f - 2.0f, barRight + height * 0.5f + 2.0f })
+        {
+            const float direction = outside < barLeft ? -1.0f : 1.0f;
+            for (int step = 0; step < static_cast<int>(height * 0.5f) + 4; ++step)
+            {
+                const int x = static_cast<int>(outside + direction * static_cast<float>(step));
+                EXPECT_EQ(screen.At(x, middle).r, 255) << "something drawn beside the box at " << x;
+            }
+        }
     }
 }

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 namespace
 {
     constexpr std::uint32_t WIDTH = 320;
@@ -20,6 +23,13 @@ namespace
             AddFont("CinzelDecorative-Bold.ttf");
             AddSprite(SpeedrunTimer::BAR_TEXTURE, GameTestSupport::BLACK);
             myTimer.Init();
+        }
+
+        // A row of the bar on screen: at this small size its upper part lies above the screen.
+        int BarRow() const
+        {
+            const Vra::Sprite2DInstanceData& bar = myTimer.GetBarSprite();
+            return static_cast<int>(bar.myPosition.y - bar.mySize.y * 0.25f);
         }
 
         SpeedrunTimer myTimer;
@@ -103,25 +113,25 @@ namespace
         EXPECT_EQ(myTimer.GetDisplayedTime(), "00:00.000");
         EXPECT_GT(myTimer.GetDigit(0).GetHeight(), myTimer.GetDigit(6).GetHeight()) << "milliseconds are smaller";
 
-        const float digitHeight = myTimer.GetDigit(0).GetHeight();
         const Vra::Sprite2DInstanceData& bar = myTimer.GetBarSprite();
         EXPECT_EQ(bar.myPivot, (Vra::Vector2f{ 0.0f, 0.5f }));
-        EXPECT_FLOAT_EQ(bar.myPosition.y, HEIGHT * 0.95f + digitHeight * 0.125f);
-        EXPECT_FLOAT_EQ(bar.mySize.x, x);
-        EXPECT_FLOAT_EQ(bar.mySize.y, digitHeight * 0.5f);
+        EXPECT_FLOAT_EQ(bar.myPosition.x, 0.0f);
+        EXPECT_GT(bar.mySize.x, x - 4.0f) << "the bar reaches past the last digit";
+        const float barWidth = bar.mySize.x;
+        const float barY = bar.myPosition.y;
 
         SpeedrunTimer::SetScreenSize(640.0f, 360.0f);
         EXPECT_FLOAT_EQ(myTimer.GetDigit(0).GetPosition().x, 640.0f * 0.02f);
         EXPECT_FLOAT_EQ(myTimer.GetDigit(0).GetPosition().y, 360.0f * 0.95f);
-        EXPECT_FLOAT_EQ(myTimer.GetBarSprite().myPosition.y, 360.0f * 0.95f + digitHeight * 0.125f);
-        EXPECT_FLOAT_EQ(myTimer.GetBarSprite().mySize.x, x) << "the bar keeps its size";
+        EXPECT_FLOAT_EQ(myTimer.GetBarSprite().myPosition.y, barY + (360.0f - HEIGHT) * 0.95f) << "the bar moves with the digits";
+        EXPECT_FLOAT_EQ(myTimer.GetBarSprite().mySize.x, barWidth + (640.0f - WIDTH) * 0.02f) << "and grows with their margin";
     }
 
     TEST_F(SpeedrunTimerTest, DrawsOnlyWithTheOptionOnAndTheDisplayAllowed)
     {
         SpeedrunTimer::Start(false);
         myTimer.Update(75.25f);
-        const int barY = static_cast<int>(myTimer.GetBarSprite().myPosition.y);
+        const int barY = BarRow();
 
         NextFrame({ 1.0f, 1.0f, 1.0f, 1.0f });
         SpeedrunTimer::SetDisplayActive(true);
@@ -161,9 +171,106 @@ namespace
         SpeedrunTimer::SetDisplayActive(true);
         SpeedrunTimer::Start(true);
         myTimer.Update(0.5f);
-        const int barY = static_cast<int>(myTimer.GetBarSprite().myPosition.y);
+        const int barY = BarRow();
         NextFrame({ 1.0f, 1.0f, 1.0f, 1.0f });
         myTimer.Render();
         EXPECT_EQ(ReadScreen().At(1, barY).r, 255);
+    }
+}
+
+namespace
+{
+    // Big enough for the digits to stand wholly on screen, as at the game's own sizes.
+    constexpr std::uint32_t LARGE_WIDTH = 1280;
+    constexpr std::uint32_t LARGE_HEIGHT = 720;
+
+    class SpeedrunTimerPictureTest : public GameTestSupport::GameEngineTest
+    {
+    protected:
+        SpeedrunTimerPictureTest() : GameEngineTest(LARGE_WIDTH, LARGE_HEIGHT) {}
+
+        void SetUp() override
+        {
+            GameEngineTest::SetUp();
+            AddFont("CinzelDecorative-Bold.ttf");
+            AddSprite(SpeedrunTimer::BAR_TEXTURE, GameTestSupport::BLACK);
+            myTimer.Init();
+            SpeedrunTimer::ToggleVisible();
+            SpeedrunTimer::SetDisplayActive(true);
+        }
+
+        SpeedrunTimer myTimer;
+    };
+
+    struct Box
+    {
+        int myLeft = 1 << 30;
+        int myRight = -1;
+        int myBottom = 1 << 30;
+        int myTop = -1;
+
+        void Add(int anX, int aY)
+        {
+            myLeft = std::min(myLeft, anX);
+            myRight = std::max(myRight, anX);
+            myBottom = std::min(myBottom, aY);
+            myTop = std::max(myTop, aY);
+        }
+    };
+
+    TEST_F(SpeedrunTimerPictureTest, TheBarBacksEveryDigitWithRoomToSpare)
+    {
+        struct Case
+        {
+            float myScreenWidth; // 0: as Init laid it out
+            float myScreenHeight;
+            float myTime;
+        };
+        const Case cases[] = {
+            { 0.0f, 0.0f, 0.0f },
+            { 0.0f, 0.0f, 75.25f },
+            { 0.0f, 0.0f, 5999.999f },
+            // The window got wider or lower after Init, as with a switch to fullscreen.
+            { 1600.0f, 720.0f, 1438.888f },
+            { 1280.0f, 700.0f, 3599.5f },
+        };
+        for (const Case& testCase : cases)
+        {
+            if (testCase.myScreenWidth > 0.0f)
+            {
+                SpeedrunTimer::SetScreenSize(testCase.myScreenWidth, testCase.myScreenHeight);
+            }
+            SpeedrunTimer::Start(false);
+            myTimer.Update(testCase.myTime);
+            // Red around, so the black bar and the white digits tell apart from it and each other.
+            NextFrame({ 1.0f, 0.0f, 0.0f, 1.0f });
+            myTimer.Render();
+            const Screen screen = ReadScreen();
+            Box digits;
+            Box bar;
+            for (int y = LARGE_HEIGHT / 2; y < static_cast<int>(LARGE_HEIGHT); ++y)
+            {
+                for (int x = 0; x < static_cast<int>(LARGE_WIDTH) / 2; ++x)
+                {
+                    const EngineTestSupport::Pixel pixel = screen.At(x, y);
+                    if (pixel.g > 24)
+                    {
+                        digits.Add(x, y);
+                    }
+                    if (pixel.r < 24 || pixel.g > 24)
+                    {
+                        bar.Add(x, y);
+                    }
+                }
+            }
+            const std::string shown = myTimer.GetDisplayedTime() + " at " + std::to_string(testCase.myScreenWidth);
+            ASSERT_GE(digits.myTop, 0) << shown << ": no digit drawn";
+            EXPECT_EQ(bar.myLeft, 0) << shown;
+            EXPECT_GE(bar.myRight - digits.myRight, 3) << shown << ": the bar ends at the last digit";
+            EXPECT_GE(bar.myTop - digits.myTop, 3) << shown << ": digits stand above the bar";
+            EXPECT_GE(digits.myBottom - bar.myBottom, 3) << shown << ": digits stand below the bar";
+            // And it stays a strip behind the digits, not a block.
+            EXPECT_LE(bar.myTop - bar.myBottom, (digits.myTop - digits.myBottom) * 2) << shown;
+        }
     }
 }

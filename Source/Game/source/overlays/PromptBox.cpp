@@ -5,6 +5,8 @@
 
 #include "Engine.h"
 #include "InputHandler.h"
+#include "graphics/GraphicsEngine.h"
+#include "graphics/GraphicsStateStack.h"
 #include "graphics/TextureManager.h"
 
 #include <array>
@@ -91,7 +93,9 @@ void PromptBox::Show(const std::string& aText, float aDuration, float aHeightFac
     const float textX = static_cast<float>(window.x / 2) - width * 0.5f;
     const float textY = static_cast<float>(window.y) * aHeightFactor;
 
-    myBarSprite.mySize = { width, height * 0.75f };
+    // The bar reaches a little past the text at both ends, so the letters keep off the caps.
+    const float barHeight = height * 0.75f;
+    myBarSprite.mySize = { width + 2.0f * TEXT_PADDING * barHeight, barHeight };
     const float capSize = myBarSprite.mySize.y;
     myLeftCapSprite.mySize = { capSize, capSize };
     myRightCapSprite.mySize = { -capSize, capSize }; // mirrored
@@ -203,6 +207,10 @@ void PromptBox::Render()
     {
         return;
     }
+    // The caps' flat edges lie on their texture's border: a wrapping sampler would blend them
+    // with the far, empty side and leave light seams where they meet the bar.
+    Vra::Engine::GetInstance()->GetGraphicsEngine()->GetGraphicsStateStack().SetSamplerState(Vra::SamplerFilter::Linear,
+                                                                                             Vra::SamplerAddressMode::Clamp);
     DrawSprite(overlay.GetSpriteDrawer(), myBarSpriteData, myBarSprite);
     DrawSprite(overlay.GetSpriteDrawer(), myCapSpriteData, myLeftCapSprite);
     DrawSprite(overlay.GetSpriteDrawer(), myCapSpriteData, myRightCapSprite);

@@ -23,6 +23,8 @@ public:
     static constexpr float BOX_ALPHA = 0.95f;
     static constexpr float MESSAGE_HEIGHT_FACTOR = 0.3f;
     static constexpr float TUTORIAL_DURATION = 3600.0f;
+    // Room between the text and each end of the bar, as a share of the bar's height.
+    static constexpr float TEXT_PADDING = 0.25f;
 
     // The tutorial prompts by kind.
     enum TutorialKind : int

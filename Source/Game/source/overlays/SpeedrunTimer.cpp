@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <string_view>
 
 SpeedrunTimer* SpeedrunTimer::ourInstance = nullptr;
 
@@ -20,9 +22,53 @@ namespace
     constexpr int COLON_INDEX = 2;
     constexpr int POINT_INDEX = 5;
 
+    // Space between the digits' ink and the bar's edges, as a share of the ink's height.
+    constexpr float BAR_PADDING = 0.2f;
+
     const char* SeparatorOrZero(int anIndex)
     {
         return anIndex == COLON_INDEX ? ":" : anIndex == POINT_INDEX ? "." : "0";
+    }
+
+    // What the text at anIndex can ever show: its separator or any digit.
+    std::string_view CharactersOf(int anIndex)
+    {
+        return anIndex == COLON_INDEX ? ":" : anIndex == POINT_INDEX ? "." : "0123456789";
+    }
+
+    // The box of the pixels a text could light with any of someCharacters, relative to its
+    // position (the baseline; y upward). Empty (top below bottom) without a font.
+    struct InkBox
+    {
+        float myBottom = std::numeric_limits<float>::max();
+        float myTop = std::numeric_limits<float>::lowest();
+        float myRight = std::numeric_limits<float>::lowest();
+
+        bool IsEmpty() const { return myTop < myBottom; }
+    };
+
+    InkBox InkOf(const Vra::Text& aText, std::string_view someCharacters)
+    {
+        InkBox box;
+        const std::shared_ptr<Vra::InternalTextAndFontData>& font = aText.GetFont();
+        if (!font)
+        {
+            return box;
+        }
+        const float scale = aText.GetScale();
+        for (const char character : someCharacters)
+        {
+            const Vra::GlyphRecord& glyph = font->myGlyphs[static_cast<unsigned char>(character)];
+            if (glyph.myWidth <= 0 || glyph.myHeight <= 0)
+            {
+                continue;
+            }
+            // A glyph's bitmap hangs down from its top bearing.
+            box.myTop = std::max(box.myTop, static_cast<float>(glyph.myTopBearing) * scale);
+            box.myBottom = std::min(box.myBottom, static_cast<float>(glyph.myTopBearing - glyph.myHeight) * scale);
+            box.myRight = std::max(box.myRight, static_cast<float>(glyph.myLeftBearing + glyph.myWidth) * scale);
+        }
+        return box;
     }
 
     Vra::Vector2<std::uint32_t> WindowSize()
@@ -63,11 +109,37 @@ void SpeedrunTimer::Init()
     {
         myBarSpriteData.myColorTexture = engine->GetTextureManager()->GetTexture(BAR_TEXTURE, Vra::TextureSrgbMode::ForceSrgb, false);
     }
-    const float digitHeight = myDigits[0].GetHeight();
-    myBarSprite.myPivot = { 0.0f, 0.5f };
-    myBarSprite.myPosition = { 0.0f, height * ROW_HEIGHT + digitHeight * 0.125f };
-    myBarSprite.mySize = { width * LEFT_MARGIN + digitsWidth, digitHeight * 0.5f };
+    LayOutBar(width, height, digitsWidth);
     myBarSprite.myColor = { 1.0f, 1.0f, 1.0f, 1.0f };
+}
+
+void SpeedrunTimer::LayOutBar(float aWidth, float aHeight, float aDigitsWidth)
+{
+    // The bar backs every digit whatever it shows: from the left edge to past the widest last
+    // digit, and from below the lowest to above the highest pixel any digit reaches.
+    InkBox ink;
+    for (int index = 0; index < DIGIT_COUNT; ++index)
+    {
+        const Vra::Text& digit = myDigits[static_cast<std::size_t>(index)];
+        const InkBox own = InkOf(digit, CharactersOf(index));
+        if (own.IsEmpty())
+        {
+            continue;
+        }
+        const Vra::Vector2<float> position = digit.GetPosition();
+        ink.myBottom = std::min(ink.myBottom, position.y + own.myBottom);
+        ink.myTop = std::max(ink.myTop, position.y + own.myTop);
+        ink.myRight = std::max(ink.myRight, position.x + own.myRight);
+    }
+    if (ink.IsEmpty())
+    {
+        // Nothing to show: a bar of no height where the digits would stand.
+        ink = { aHeight * ROW_HEIGHT, aHeight * ROW_HEIGHT, aWidth * LEFT_MARGIN + aDigitsWidth };
+    }
+    const float padding = (ink.myTop - ink.myBottom) * BAR_PADDING;
+    myBarSprite.myPivot = { 0.0f, 0.5f };
+    myBarSprite.myPosition = { 0.0f, (ink.myBottom + ink.myTop) * 0.5f };
+    myBarSprite.mySize = { ink.myRight + padding, ink.myTop - ink.myBottom + 2.0f * padding };
 }
 
 float SpeedrunTimer::LayOutTexts(float aWidth, float aHeight)
@@ -142,9 +214,9 @@ void SpeedrunTimer::SetScreenSize(float aWidth, float aHeight)
     {
         return;
     }
-    ourInstance->LayOutTexts(aWidth, aHeight);
-    const float digitHeight = ourInstance->myDigits[0].GetHeight();
-    ourInstance->myBarSprite.myPosition = { 0.0f, aHeight * ROW_HEIGHT + digitHeight * 0.125f };
+    // The bar follows the digits, which move with the screen's width.
+    const float digitsWidth = ourInstance->LayOutTexts(aWidth, aHeight);
+    ourInstance->LayOutBar(aWidth, aHeight, digitsWidth);
 }
 
 void SpeedrunTimer::Update()

@@ -58,6 +58,8 @@ private:
 
     // Lays the digits and the countdown out; returns the width they take with their spacing.
     float LayOutTexts(float aWidth, float aHeight);
+    // Sizes and places the bar behind the digits as they stand.
+    void LayOutBar(float aWidth, float aHeight, float aDigitsWidth);
     void ShowTime();
 
     std::vector<Vra::Text> myDigits;
