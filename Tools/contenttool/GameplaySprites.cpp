@@ -231,6 +231,62 @@ namespace ContentTool
             return image;
         }
 
+        // Dust that hangs in the cave's air: small, dim, warm grey motes and grit without the flakes'
+        // arms or sparkle, most of each picture empty, so that the cave never looks as if it snowed.
+        Image CaveDust(int aKind)
+        {
+            Image image(128, 128);
+            const Vec2 centre{64.0f, 64.0f};
+            const Colour dust = Hex(0xd8cdbd);
+            switch (aKind)
+            {
+            case 1: // an out-of-focus mote: a faint round blur
+                FillBox(image, Whole(image), [&](Vec2 p) {
+                    const float d = Length(p - centre) / 18.0f;
+                    return WithAlpha(dust, 0.45f * std::exp(-d * d));
+                });
+                break;
+            case 2: // a fleck of grit with a broken outline
+            {
+                Random random(21u);
+                std::vector<Vec2> fleck;
+                for (int i = 0; i < 7; ++i)
+                {
+                    const float angle = i * 2.0f * PI / 7.0f + random.Range(-0.3f, 0.3f);
+                    fleck.push_back(centre + Vec2{std::cos(angle), std::sin(angle) * 0.7f} * random.Range(6.0f, 11.0f));
+                }
+                FillPolygon(image, fleck, WithAlpha(Hex(0xb9ad9c), 0.85f));
+                break;
+            }
+            case 3: // a pale speck
+                Glow(image, centre, 14.0f, WithAlpha(dust, 0.3f));
+                FillCircle(image, centre, 3.5f, WithAlpha(dust, 0.8f));
+                break;
+            case 4: // a short drifting fibre
+                StrokeSegment(image, centre + Vec2{-16.0f, 5.0f}, centre + Vec2{-3.0f, -2.0f}, 1.2f, WithAlpha(dust, 0.6f));
+                StrokeSegment(image, centre + Vec2{-3.0f, -2.0f}, centre + Vec2{15.0f, 1.0f}, 1.2f, WithAlpha(dust, 0.6f));
+                break;
+            case 5: // a few fine specks together
+            {
+                Random random(57u);
+                for (int i = 0; i < 6; ++i)
+                {
+                    FillCircle(image, centre + Vec2{random.Range(-22.0f, 22.0f), random.Range(-22.0f, 22.0f)}, random.Range(1.5f, 3.0f),
+                               WithAlpha(dust, random.Range(0.5f, 0.8f)));
+                }
+                break;
+            }
+            default: // a thin, uneven puff of haze
+                FillBox(image, Whole(image), [&](Vec2 p) {
+                    const float d = Length(p - centre) / 34.0f;
+                    const float haze = Fbm(p.x / 14.0f, p.y / 14.0f, 3, 91u);
+                    return WithAlpha(dust, 0.22f * std::exp(-d * d) * SmoothStep(0.35f, 0.7f, haze));
+                });
+                break;
+            }
+            return image;
+        }
+
         // A long spike of ice under a lump of snow; its top edge is the object's anchor.
         Image Icicle()
         {
@@ -273,6 +329,7 @@ namespace ContentTool
         for (int kind = 1; kind <= 6; ++kind)
         {
             jobs.push_back({"sprites/S_VFX_SnowFlake_00" + std::to_string(kind) + ".dds", true, [kind] { return Snowflake(kind); }});
+            jobs.push_back({"sprites/S_VFX_CaveDust_00" + std::to_string(kind) + ".dds", true, [kind] { return CaveDust(kind); }});
         }
         return jobs;
     }

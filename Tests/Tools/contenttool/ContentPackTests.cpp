@@ -192,7 +192,8 @@ namespace
             "sprites/FMOD.dds", "Sprites/S_UI_MenuBG.dds", "Sprites/S_UI_QuillmereLogo.dds", "Sprites/S_UI_Feather.dds",
             "Sprites/S_UI_MenuBG_Pause.dds", "sprites/S_VFX_SnowFlake_001.dds", "sprites/S_VFX_SnowFlake_002.dds", "sprites/S_VFX_SnowFlake_003.dds",
             "sprites/S_VFX_SnowFlake_004.dds", "sprites/S_VFX_SnowFlake_005.dds", "sprites/S_VFX_SnowFlake_006.dds", "sprites/S_UI_Outro_Text.dds",
-            "sprites/S_VFX_Icicle.dds"};
+            "sprites/S_VFX_Icicle.dds", "sprites/S_VFX_CaveDust_001.dds", "sprites/S_VFX_CaveDust_002.dds", "sprites/S_VFX_CaveDust_003.dds",
+            "sprites/S_VFX_CaveDust_004.dds", "sprites/S_VFX_CaveDust_005.dds", "sprites/S_VFX_CaveDust_006.dds"};
         for (const char* sprite : sprites)
         {
             const std::optional<Vra::ImageData> image = Load(sprite);
@@ -212,6 +213,36 @@ namespace
         {
             ASSERT_EQ(texels[i * 4] + texels[i * 4 + 1] + texels[i * 4 + 2], 0) << i;
             ASSERT_EQ(texels[i * 4 + 3], 255) << i;
+        }
+    }
+
+    TEST_F(ContentAssets, TheCaveDustIsSmallDimAndWarmUnlikeTheSnowflakes)
+    {
+        for (int kind = 1; kind <= 6; ++kind)
+        {
+            const std::string dust = "sprites/S_VFX_CaveDust_00" + std::to_string(kind) + ".dds";
+            const std::optional<Vra::ImageData> image = Load(dust.c_str());
+            ASSERT_TRUE(image.has_value()) << dust;
+            EXPECT_EQ(image->myFormat, Vra::ImageFormat::BC3UnormSrgb) << dust << " has transparent parts";
+            const std::vector<std::uint8_t> texels = Texels(*image);
+            const std::size_t count = static_cast<std::size_t>(image->myWidth) * image->myHeight;
+            std::size_t covered = 0;
+            int brightest = 0;
+            bool warm = true;
+            for (std::size_t i = 0; i < count; ++i)
+            {
+                const std::uint8_t* texel = &texels[i * 4];
+                if (texel[3] > 25)
+                {
+                    ++covered;
+                    brightest = std::max({ brightest, static_cast<int>(texel[0]), static_cast<int>(texel[1]), static_cast<int>(texel[2]) });
+                    warm = warm && texel[2] <= texel[0] + 4;
+                }
+            }
+            EXPECT_GT(covered, 0u) << dust << " shows nothing";
+            EXPECT_LT(covered, count / 5) << dust << " fills its picture";
+            EXPECT_LT(brightest, 235) << dust << " is white, as a flake";
+            EXPECT_TRUE(warm) << dust << " is not the warm grey of dust";
         }
     }
 

@@ -45,7 +45,7 @@ namespace
     const Vra::Color CAVE_START{ 0.7f, 0.7f, 0.9f, 0.9f };
     const Vra::Color CAVE_END{ 0.7f, 0.7f, 0.9f, 0.01f };
 
-    ParticleEmitterSettings MakeSettings(const EmitterRow& aRow, const Vra::Color& aStart, const Vra::Color& anEnd, int aFlake)
+    ParticleEmitterSettings MakeSettings(const EmitterRow& aRow, const Vra::Color& aStart, const Vra::Color& anEnd, const std::string& aTexture)
     {
         ParticleEmitterSettings settings;
         settings.mySpawnRate = aRow.mySpawnRate;
@@ -66,11 +66,15 @@ namespace
         settings.myMaxCount = aRow.myMaxCount;
         if (Vra::Engine* const engine = Vra::Engine::GetInstance(); engine && engine->GetTextureManager())
         {
-            const std::string texture = "sprites/S_VFX_SnowFlake_00" + std::to_string(aFlake) + ".dds";
-            settings.mySpriteData.myColorTexture = engine->GetTextureManager()->GetTexture(texture.c_str(), Vra::TextureSrgbMode::ForceSrgb);
+            settings.mySpriteData.myColorTexture = engine->GetTextureManager()->GetTexture(aTexture.c_str(), Vra::TextureSrgbMode::ForceSrgb);
         }
         return settings;
     }
+}
+
+std::string SnowfallVfx::TexturePath(const char* aStem, int aNumber)
+{
+    return std::string(aStem) + "00" + std::to_string(aNumber) + ".dds";
 }
 
 void SnowfallVfx::CreateSnow()
@@ -88,11 +92,13 @@ void SnowfallVfx::Create(bool anIsCave)
     const auto& rows = anIsCave ? CAVE_ROWS : SNOW_ROWS;
     const Vra::Color& start = anIsCave ? CAVE_START : SNOW_START;
     const Vra::Color& end = anIsCave ? CAVE_END : SNOW_END;
+    // The dust has sprites of its own: with the flakes' crystals it looked like snow in the cave.
+    const char* const texture = anIsCave ? CAVE_DUST_TEXTURE : SNOWFLAKE_TEXTURE;
     mySystems.clear();
     mySystems.resize(SYSTEM_COUNT);
     for (int index = 0; index < SYSTEM_COUNT; ++index)
     {
-        mySystems[static_cast<std::size_t>(index)].Init(MakeSettings(rows[static_cast<std::size_t>(index)], start, end, index + 1));
+        mySystems[static_cast<std::size_t>(index)].Init(MakeSettings(rows[static_cast<std::size_t>(index)], start, end, TexturePath(texture, index + 1)));
     }
 }
 
