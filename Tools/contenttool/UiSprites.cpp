@@ -295,11 +295,18 @@ namespace ContentTool
             PaintCaption(image, "THE END", {512.0f, 200.0f}, 130.0f, 20.0f, big, 2.2f);
             FillShape(image, Whole(image), [](Vec2 p) { return std::abs(p.y - 310.0f) - 2.0f * (1.0f - std::pow((p.x - 512.0f) / 300.0f, 2.0f)); },
                       [](Vec2) { return WithAlpha(Palette::GOLD, 0.8f); });
+            // The closing words stand where the last level's snow line runs: a soft night-blue band
+            // and a firm outline keep the pale letters apart from the white snow behind them.
+            const Colour night = Hex(0x0b1630);
+            FillBox(image, Whole(image), [&](Vec2 p) {
+                const float d = RoundedBoxDistance(p, {512.0f, 380.0f}, {470.0f, 30.0f}, 30.0f);
+                return WithAlpha(night, 0.72f * SmoothStep(14.0f, -8.0f, d));
+            });
             TextStyle small;
             small.myTop = Palette::SNOW;
             small.myBottom = Palette::FROST;
-            small.myOutline = WithAlpha(Hex(0x0b1630), 0.7f);
-            small.myOutlineWidth = 3.0f;
+            small.myOutline = WithAlpha(night, 0.95f);
+            small.myOutlineWidth = 4.0f;
             PaintCaption(image, "THANK YOU FOR PLAYING", {512.0f, 380.0f}, 40.0f, 7.0f, small, 2.0f);
             return image;
         }
