@@ -141,8 +141,8 @@ TEST(Log, MovedSubscriptionKeepsListeningAndEndsOnce)
 
 TEST(Log, LinesFromManyThreadsArriveWholeAndAllOfThem)
 {
-    constexpr int THREADS = 4;
-    constexpr int LINES = 50;
+    constexpr int THREADS = 8;
+    constexpr int LINES = 200;
     LogRecorder recorder;
     std::vector<std::thread> threads;
     for (int thread = 0; thread < THREADS; ++thread)
@@ -175,6 +175,7 @@ TEST(Log, LinesFromManyThreadsArriveWholeAndAllOfThem)
 
 TEST(Log, EndedSubscriptionIsNeverCalledAgainWhileOthersLog)
 {
+    const CommonUtilities::LogSubscription quiet([](LogSeverity, std::string_view) {}, CommonUtilities::LogEcho::Silent);
     std::atomic<bool> stop = false;
     std::thread logger([&stop] {
         while (!stop)
@@ -215,10 +216,18 @@ TEST(Log, WritesExactlyTheLineAndALineEndToItsStream)
         CommonUtilities::LogError("ERROR: no file");
         CommonUtilities::Log(LogSeverity::Error, "model failed", CommonUtilities::LogStream::StandardError);
         CommonUtilities::LogInfo("");
+        {
+            // Held back while a silent subscriber lives, on both streams; an echoing one does not.
+            CommonUtilities::LogSubscription silent([](LogSeverity, std::string_view) {}, CommonUtilities::LogEcho::Silent);
+            CommonUtilities::LogSubscription echoing([](LogSeverity, std::string_view) {});
+            CommonUtilities::LogInfo("held back");
+            CommonUtilities::Log(LogSeverity::Error, "held back too", CommonUtilities::LogStream::StandardError);
+        }
+        CommonUtilities::LogInfo("after");
     });
 
     ASSERT_TRUE(WIFEXITED(streams.myStatus));
-    EXPECT_EQ(streams.myOutput, "Loading Scene: a.vrs\ndirect Skipping object: 12\nERROR: no file\n\n");
+    EXPECT_EQ(streams.myOutput, "Loading Scene: a.vrs\ndirect Skipping object: 12\nERROR: no file\n\nafter\n");
     EXPECT_EQ(streams.myError, "model failed\n");
 }
 

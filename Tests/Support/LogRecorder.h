@@ -24,15 +24,19 @@ namespace TestSupport
         return aStream << CommonUtilities::GetLogSeverityName(aLine.mySeverity) << ": \"" << aLine.myText << '"';
     }
 
-    // While alive, records every line the program logs, from any thread, with its severity.
+    // While alive, records every line the program logs, from any thread, with its severity. By
+    // default the lines go to the recorder alone, which keeps the test's output readable; a test
+    // can still print Text() where it fails.
     class LogRecorder
     {
     public:
-        LogRecorder()
-            : mySubscription([this](CommonUtilities::LogSeverity aSeverity, std::string_view aLine) {
-                  std::lock_guard lock(myMutex);
-                  myLines.push_back(LogLine{ aSeverity, std::string(aLine) });
-              })
+        explicit LogRecorder(CommonUtilities::LogEcho anEcho = CommonUtilities::LogEcho::Silent)
+            : mySubscription(
+                  [this](CommonUtilities::LogSeverity aSeverity, std::string_view aLine) {
+                      std::lock_guard lock(myMutex);
+                      myLines.push_back(LogLine{ aSeverity, std::string(aLine) });
+                  },
+                  anEcho)
         {
         }
         LogRecorder(const LogRecorder&) = delete;

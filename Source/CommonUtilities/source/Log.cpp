@@ -1,5 +1,6 @@
 #include "Log.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <mutex>
 #include <string>
@@ -14,6 +15,7 @@ namespace CommonUtilities
         {
             unsigned long long myId;
             LogListener myListener;
+            bool myIsSilent;
         };
 
         struct Sink
@@ -21,6 +23,7 @@ namespace CommonUtilities
             std::mutex myMutex;
             std::vector<Subscriber> mySubscribers;
             unsigned long long myNextId = 1;
+            int mySilentCount = 0;
             std::string myBuffer;
         };
 
@@ -39,11 +42,14 @@ namespace CommonUtilities
 
         // Standard output and the error stream are the C streams that std::cout and std::cerr
         // stay in step with, so anything still written through those keeps its order.
-        sink.myBuffer.assign(aLine);
-        sink.myBuffer.push_back('\n');
-        std::FILE* stream = aStream == LogStream::StandardError ? stderr : stdout;
-        std::fwrite(sink.myBuffer.data(), 1, sink.myBuffer.size(), stream);
-        std::fflush(stream);
+        if (sink.mySilentCount == 0)
+        {
+            sink.myBuffer.assign(aLine);
+            sink.myBuffer.push_back('\n');
+            std::FILE* stream = aStream == LogStream::StandardError ? stderr : stdout;
+            std::fwrite(sink.myBuffer.data(), 1, sink.myBuffer.size(), stream);
+            std::fflush(stream);
+        }
 
         for (const Subscriber& subscriber : sink.mySubscribers)
         {
@@ -66,7 +72,7 @@ namespace CommonUtilities
         Log(LogSeverity::Error, aLine);
     }
 
-    LogSubscription::LogSubscription(LogListener aListener)
+    LogSubscription::LogSubscription(LogListener aListener, LogEcho anEcho)
     {
         if (!aListener)
         {
@@ -75,7 +81,9 @@ namespace CommonUtilities
         Sink& sink = GetSink();
         std::lock_guard lock(sink.myMutex);
         myId = sink.myNextId++;
-        sink.mySubscribers.push_back(Subscriber{ myId, std::move(aListener) });
+        const bool silent = anEcho == LogEcho::Silent;
+        sink.mySubscribers.push_back(Subscriber{ myId, std::move(aListener), silent });
+        sink.mySilentCount += silent ? 1 : 0;
     }
 
     LogSubscription::~LogSubscription()
@@ -106,7 +114,13 @@ namespace CommonUtilities
         }
         Sink& sink = GetSink();
         std::lock_guard lock(sink.myMutex);
-        std::erase_if(sink.mySubscribers, [this](const Subscriber& aSubscriber) { return aSubscriber.myId == myId; });
+        const auto subscriber = std::find_if(sink.mySubscribers.begin(), sink.mySubscribers.end(),
+                                             [this](const Subscriber& aSubscriber) { return aSubscriber.myId == myId; });
+        if (subscriber != sink.mySubscribers.end())
+        {
+            sink.mySilentCount -= subscriber->myIsSilent ? 1 : 0;
+            sink.mySubscribers.erase(subscriber);
+        }
         myId = 0;
     }
 

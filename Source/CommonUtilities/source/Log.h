@@ -40,6 +40,14 @@ namespace CommonUtilities
     void LogWarning(std::string_view aLine);
     void LogError(std::string_view aLine);
 
+    // Whether lines still reach their stream while a subscription lives. Tests and measurements
+    // that keep the lines for themselves can hold them back from the streams.
+    enum class LogEcho
+    {
+        Stream,
+        Silent
+    };
+
     // Called on the logging thread with the sink's lock held: it must not log itself, nor make
     // or end a subscription.
     using LogListener = std::function<void(LogSeverity aSeverity, std::string_view aLine)>;
@@ -50,7 +58,7 @@ namespace CommonUtilities
     {
     public:
         LogSubscription() = default;
-        explicit LogSubscription(LogListener aListener);
+        explicit LogSubscription(LogListener aListener, LogEcho anEcho = LogEcho::Stream);
         ~LogSubscription();
 
         LogSubscription(LogSubscription&& aSubscription) noexcept;
