@@ -150,10 +150,10 @@ namespace
             std::uint16_t myButtons;
             std::int16_t myStickY;
             int myDirection;
-            // The D-pad counts as held from its second frame down.
+            // The frame of the first move: the stick and the D-pad count from their first frame down.
             int myFirstFrame;
         };
-        for (const Case& test : { Case{ 0, -30000, 1, 1 }, Case{ Platform::GAMEPAD_DPAD_DOWN, 0, 1, 2 }, Case{ Platform::GAMEPAD_DPAD_UP, 0, -1, 2 },
+        for (const Case& test : { Case{ 0, -30000, 1, 1 }, Case{ Platform::GAMEPAD_DPAD_DOWN, 0, 1, 1 }, Case{ Platform::GAMEPAD_DPAD_UP, 0, -1, 1 },
                                   Case{ 0, 30000, -1, 1 } })
         {
             MainMenuState& menu = StartMenu();

@@ -66,8 +66,10 @@ void VolumeSlider::Update(float aDeltaTime, CommonUtilities::InputHandler& anInp
     }
 
     AudioManager& audio = AudioManager::GetInstance();
-    const bool isLeft = anInput.IsKeyPressed(Platform::VK_LEFT) || anInput.GetLeftStickDirection().myLeft || anInput.IsButtonHeld(Platform::GAMEPAD_DPAD_LEFT);
-    const bool isRight = !isLeft && (anInput.IsKeyPressed(Platform::VK_RIGHT) || anInput.GetLeftStickDirection().myRight || anInput.IsButtonHeld(Platform::GAMEPAD_DPAD_RIGHT));
+    // A D-pad button counts from the frame it goes down: one tapped within a frame is never held.
+    const auto isDPadDown = [&anInput](std::uint16_t aButton) { return anInput.IsButtonPressed(aButton) || anInput.IsButtonHeld(aButton); };
+    const bool isLeft = anInput.IsKeyPressed(Platform::VK_LEFT) || anInput.GetLeftStickDirection().myLeft || isDPadDown(Platform::GAMEPAD_DPAD_LEFT);
+    const bool isRight = !isLeft && (anInput.IsKeyPressed(Platform::VK_RIGHT) || anInput.GetLeftStickDirection().myRight || isDPadDown(Platform::GAMEPAD_DPAD_RIGHT));
     if ((isLeft || isRight) && myCanStep)
     {
         audio.SetMasterVolume(audio.GetMasterVolume() + (isLeft ? -STEP : STEP));

@@ -32,8 +32,10 @@ bool MenuNavigation::Move(const CommonUtilities::InputHandler& anInput, int& aSe
         return false;
     }
     const CommonUtilities::StickDirection stick = anInput.GetLeftStickDirection();
-    const bool isDown = anInput.IsKeyPressed(Platform::VK_DOWN) || stick.myDown || anInput.IsButtonHeld(Platform::GAMEPAD_DPAD_DOWN);
-    const bool isUp = !isDown && (anInput.IsKeyPressed(Platform::VK_UP) || stick.myUp || anInput.IsButtonHeld(Platform::GAMEPAD_DPAD_UP));
+    // A D-pad button counts from the frame it goes down: one tapped within a frame is down in
+    // that frame only, never held.
+    const bool isDown = anInput.IsKeyPressed(Platform::VK_DOWN) || stick.myDown || IsButtonDown(anInput, Platform::GAMEPAD_DPAD_DOWN);
+    const bool isUp = !isDown && (anInput.IsKeyPressed(Platform::VK_UP) || stick.myUp || IsButtonDown(anInput, Platform::GAMEPAD_DPAD_UP));
     if (!(isDown || isUp) || !myCanNavigate)
     {
         return false;
@@ -46,6 +48,11 @@ bool MenuNavigation::Move(const CommonUtilities::InputHandler& anInput, int& aSe
         myNavigationTimer = 0.0f;
     }
     return true;
+}
+
+bool MenuNavigation::IsButtonDown(const CommonUtilities::InputHandler& anInput, std::uint16_t aButton)
+{
+    return anInput.IsButtonPressed(aButton) || anInput.IsButtonHeld(aButton);
 }
 
 bool MenuNavigation::IsChoosePressed(const CommonUtilities::InputHandler& anInput)

@@ -1,6 +1,8 @@
 #pragma once
 #include "screens/MenuStyle.h"
 
+#include <cstdint>
+
 namespace CommonUtilities
 {
     class InputHandler;
@@ -25,6 +27,8 @@ public:
     static bool IsChoosePressed(const CommonUtilities::InputHandler& anInput);
     // Escape or gamepad START.
     static bool IsBackPressed(const CommonUtilities::InputHandler& anInput);
+    // The single gamepad button aButton is down this frame, just pressed or held.
+    static bool IsButtonDown(const CommonUtilities::InputHandler& anInput, std::uint16_t aButton);
 
 private:
     float myNavigationTimer = 0.0f;
