@@ -86,7 +86,8 @@ namespace
             }
             setenv("SDL_VIDEODRIVER", "offscreen", 0);
             Platform::SetModulePathOverride((bin / "bench_content_pack").string());
-            return Vra::LoadSettings("Game.json") && Vra::Engine::Start() && Vra::Engine::GetInstance()->BeginFrame();
+            // Started between frames: the main loop's frame begins its own.
+            return Vra::LoadSettings("Game.json") && Vra::Engine::Start();
         }();
         if (!isStarted)
         {
@@ -112,12 +113,9 @@ namespace
             GameWorld world;
             world.InitMainMenu(input);
             Transition::GetInstance()->Init(TRANSITION_SPEED, TRANSITION_ACCELERATION);
-            input.Update();
-            world.Update(FRAME_TIME, input);
-            world.Render();
-            Vra::Engine::GetInstance()->EndFrame();
+            GameTestSupport::FixedStepFrames frames(FRAME_TIME);
+            frames.Run(world, input);
             aState.SetIterationTime(Seconds(Clock::now() - start));
-            Vra::Engine::GetInstance()->BeginFrame();
         }
     }
     BENCHMARK(BM_StartUpToFirstMenuFrame)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
