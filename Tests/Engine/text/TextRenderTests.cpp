@@ -66,8 +66,8 @@ namespace
             for (const Placement& placement : somePlacements)
             {
                 const GlyphRecord& glyph = aFont.myGlyphs[placement.myCharacter];
-                const int atlasLeft = static_cast<int>(std::lround(glyph.myTextureRect[0] * ATLAS));
-                const int atlasTop = static_cast<int>(std::lround(glyph.myTextureRect[1] * ATLAS));
+                const int atlasLeft = static_cast<int>(std::lround(glyph.myTextureRect[0] * static_cast<float>(aFont.myAtlasWidth)));
+                const int atlasTop = static_cast<int>(std::lround(glyph.myTextureRect[1] * static_cast<float>(aFont.myAtlasHeight)));
                 for (int y = 0; y < glyph.myHeight * aScale; ++y)
                 {
                     for (int x = 0; x < glyph.myWidth * aScale; ++x)
@@ -76,7 +76,7 @@ namespace
                         const int row = static_cast<int>(HEIGHT) - placement.myTop + y;
                         EXPECT_TRUE(column >= 0 && column < static_cast<int>(WIDTH) && row >= 0 && row < static_cast<int>(HEIGHT))
                             << "the test's text must lie on screen";
-                        const std::uint32_t texel = aFont.myAtlasPixels[static_cast<std::size_t>(atlasTop + y / aScale) * ATLAS + atlasLeft + x / aScale];
+                        const std::uint32_t texel = aFont.myAtlasPixels[static_cast<std::size_t>(atlasTop + y / aScale) * aFont.myAtlasWidth + static_cast<std::size_t>(atlasLeft + x / aScale)];
                         const std::size_t index = static_cast<std::size_t>(row) * WIDTH + column;
                         expected[index] = ExpectedLevel(texel >> 24);
                         ++covers[index];
