@@ -15,6 +15,9 @@
 
 #include <algorithm>
 #include <malloc.h>
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#include <sanitizer/allocator_interface.h>
+#endif
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
@@ -926,10 +929,14 @@ TEST_F(MixerTest, TheLongestSoundIsCountedInTimeAtTheFilesRate)
 
 namespace
 {
-    // Bytes the heap holds in use, over every arena.
+    // Bytes the heap holds in use, over every arena (the sanitizers' allocator keeps its own count).
     std::int64_t HeapInUse()
     {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+        return static_cast<std::int64_t>(__sanitizer_get_current_allocated_bytes());
+#else
         return static_cast<std::int64_t>(mallinfo2().uordblks);
+#endif
     }
 }
 
