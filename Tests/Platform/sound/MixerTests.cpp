@@ -15,9 +15,6 @@
 
 #include <algorithm>
 #include <malloc.h>
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-#include <sanitizer/allocator_interface.h>
-#endif
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
@@ -25,6 +22,11 @@
 #include <vector>
 
 using namespace Platform::Sound;
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+// The sanitizers' allocator counts what it hands out; its runtime provides this.
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+#endif
 
 namespace
 {
