@@ -215,6 +215,8 @@ void Player::Teardown()
     myIsPadInReach = false;
     myCollisionSet = nullptr;
     myAnimatedObject = AnimatedObject();
+    // The level that gave the services is going.
+    myServices.reset();
 }
 
 void Player::Update(float aDeltaTime, CommonUtilities::InputHandler& anInput)
@@ -258,6 +260,7 @@ void Player::Step(CommonUtilities::InputHandler& anInput)
 {
     CountDown(myCoyoteTimer, STEP);
     CountDown(myDashCooldownTimer, STEP);
+    TakeStepControls();
     UpdateBuffers();
 
     if (myCurrentState)
@@ -285,14 +288,17 @@ void Player::Step(CommonUtilities::InputHandler& anInput)
     }
 }
 
-void Player::UpdateBuffers()
+void Player::TakeStepControls()
 {
-    // The step's controls: what is held all frame, and the presses not yet taken by a step.
+    // What is held all frame, and the presses no step has taken yet.
     myControls = myFrameControls;
     myControls.myIsJumpPressed = std::exchange(myIsJumpPressPending, false);
     myControls.myIsDashPressed = std::exchange(myIsDashPressPending, false);
     myControls.myIsDivePressed = std::exchange(myIsPogoPressPending, false);
+}
 
+void Player::UpdateBuffers()
+{
     const float time = myTuning.myInputBufferTime;
     BufferPress(myJumpBuffer, myControls.myIsJumpPressed, time, STEP);
     BufferPress(myDashBuffer, myControls.myIsDashPressed, time, STEP);

@@ -220,6 +220,9 @@ private:
     // Clears what a start or a respawn begins without: contacts, death, buffers, timers, speed.
     void ResetMotion();
     void Step(CommonUtilities::InputHandler& anInput);
+    // The controls of the step about to run.
+    void TakeStepControls();
+    // Buffers the step's presses.
     void UpdateBuffers();
     void CheckTraps(const Sphere& aSphere);
     void CheckPogoPads();
