@@ -75,7 +75,7 @@ namespace
         SceneStateStack stack;
         LevelState level(stack);
         Player player;
-        player.Init(level, { 0.0f, 0.0f, 0.0f }, false, false, false);
+        player.Init(std::make_unique<LevelPlayerServices>(level), { 0.0f, 0.0f, 0.0f }, false, false, false);
         AnimatedObject& bird = player.GetAnimatedObject();
         ASSERT_TRUE(bird.GetModelInstance().IsBound());
         const std::shared_ptr<Vra::AnimationPlayer> current = bird.GetCurrentAnimation();
@@ -103,7 +103,7 @@ namespace
         SceneStateStack stack;
         LevelState level(stack);
         Player player;
-        player.Init(level, { 0.0f, 0.0f, 0.0f }, false, false, false);
+        player.Init(std::make_unique<LevelPlayerServices>(level), { 0.0f, 0.0f, 0.0f }, false, false, false);
         EXPECT_FALSE(player.GetAnimatedObject().GetModelInstance().IsBound());
         CommonUtilities::InputHandler input;
         for (int frame = 0; frame < 10; ++frame)
@@ -122,7 +122,7 @@ namespace
         SceneStateStack stack;
         LevelState level(stack);
         Player player;
-        player.Init(level, { 0.0f, 0.0f, 0.0f }, false, false, false);
+        player.Init(std::make_unique<LevelPlayerServices>(level), { 0.0f, 0.0f, 0.0f }, false, false, false);
         player.SpawnFeathers(3.0f);
         ASSERT_EQ(player.GetFeathers().size(), 3u);
         for (const Feather& feather : player.GetFeathers())

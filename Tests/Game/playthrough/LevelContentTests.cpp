@@ -4,6 +4,7 @@
 
 #include "events/BlackBarEvent.h"
 #include "events/CutsceneEvent.h"
+#include "player/CutsceneKind.h"
 #include "events/FoxAttackEvent.h"
 #include "events/FoxSneakEvent.h"
 #include "events/LevelLoadEvent.h"
@@ -35,9 +36,9 @@ namespace
     };
 
     const LevelFacts LEVELS[] = {
-        { "Forest", "levels/level1.vrs", "levels/level_2_01.vrs", "1", false, true, { "DoubleJump", "WallJump" }, { CutsceneEvent::KIND_INTRO }, 3 },
+        { "Forest", "levels/level1.vrs", "levels/level_2_01.vrs", "1", false, true, { "DoubleJump", "WallJump" }, { CutsceneKind::INTRO }, 3 },
         { "Cave", "levels/level_2_01.vrs", "levels/level_3_01.vrs", "2", true, false, { "Dash" }, {}, 1 },
-        { "Final", "levels/level_3_01.vrs", "", "3", false, true, {}, { CutsceneEvent::KIND_OUTRO }, 0 },
+        { "Final", "levels/level_3_01.vrs", "", "3", false, true, {}, { CutsceneKind::OUTRO }, 0 },
     };
 
     class LevelContent : public ContentGameTest, public ::testing::WithParamInterface<LevelFacts>

@@ -8,6 +8,7 @@
 #include "events/LevelLoadEvent.h"
 #include "events/TriggeredEvent.h"
 #include "events/TutorialPromptEvent.h"
+#include "level/LevelPlayerServices.h"
 #include "level/ObjectTransform.h"
 #include "level/PropertyReader.h"
 #include "objects/AbilityPickup.h"
@@ -18,6 +19,7 @@
 #include "player/Box.h"
 #include "player/CameraController.h"
 #include "player/CollisionSet.h"
+#include "player/CutsceneKind.h"
 #include "player/EventTrigger.h"
 #include "player/Player.h"
 
@@ -489,7 +491,7 @@ void LevelState::LoadPlayer(const Vra::SceneObject& anObject, const std::vector<
         myPlayer->Respawn(spawnPoint);
         return;
     }
-    myPlayer->Init(*this, spawnPoint, startWithDash, startWithWallJump, startWithDoubleJump);
+    myPlayer->Init(std::make_unique<LevelPlayerServices>(*this), spawnPoint, startWithDash, startWithWallJump, startWithDoubleJump);
     myHasInitialisedPlayer = true;
 }
 
@@ -572,7 +574,7 @@ void LevelState::LoadEvent(const Vra::SceneObject& anObject, const std::vector<V
     case 5:
     {
         // A kind the bird has no cutscene for would hold it in one for good, with no pause.
-        if (cutscene < CutsceneEvent::KIND_INTRO || cutscene > CutsceneEvent::KIND_POWER_UP)
+        if (cutscene < CutsceneKind::INTRO || cutscene > CutsceneKind::POWER_UP)
         {
             std::cout << "Bad Cutscene! " << cutscene << std::endl;
             return;

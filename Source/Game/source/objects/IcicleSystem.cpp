@@ -188,7 +188,7 @@ bool IcicleSystem::UpdateIcicle(std::size_t anIndex, Player& aPlayer, float aDel
 {
     IciclePosition& icicle = myPositions[anIndex];
     const CommonUtilities::Vector3f& top = icicle.myPosition;
-    const CommonUtilities::Vector3f target = aPlayer.GetCameraTarget();
+    const CommonUtilities::Vector3f target = aPlayer.GetBodyCenter();
     Vra::Sprite3DInstanceData& sprite = mySprites[anIndex];
 
     if (!myIsTriggered[anIndex] && !myIsFalling[anIndex])
