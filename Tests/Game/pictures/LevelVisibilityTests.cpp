@@ -343,6 +343,34 @@ namespace
         EXPECT_EQ(LinesWith(output.Text(), ContentErrorMarks()), "");
     }
 
+    // A feather shows white over the dark disc of its glow, not only the glow.
+    TEST_P(LevelVisibility, DrawsEachFeatherOverItsGlow)
+    {
+        CapturedOutput output;
+        ASSERT_NO_FATAL_FAILURE(StartLevel());
+        AtNextFrame([&] {
+            LevelState& level = *TopLevel();
+            for (const AbilityPickup& pickup : level.GetAbilityPickups())
+            {
+                const Vra::Vector2f centre{ pickup.GetSprite().myPosition.x, pickup.GetSprite().myPosition.y };
+                Aim(level, centre);
+                const Picture picture = Draw(level);
+                // The glow's disc spans about 130 pixels around the centre of the view.
+                std::size_t white = 0;
+                for (std::uint32_t y = VIEW_HEIGHT / 2 - 40; y < VIEW_HEIGHT / 2 + 40; ++y)
+                {
+                    for (std::uint32_t x = VIEW_WIDTH / 2 - 40; x < VIEW_WIDTH / 2 + 40; ++x)
+                    {
+                        const std::uint8_t* pixel = picture.At(x, y);
+                        white += *std::min_element(pixel, pixel + 3) > 200 ? 1 : 0;
+                    }
+                }
+                EXPECT_GE(white, 150u) << "the " << pickup.GetName() << " feather at " << Where(centre) << " does not show over its glow";
+            }
+        });
+        EXPECT_EQ(LinesWith(output.Text(), ContentErrorMarks()), "");
+    }
+
     // An icicle is seen while it shakes and all the way down, until it breaks.
     TEST_P(LevelVisibility, ShowsEveryIcicleAsItShakesAndFalls)
     {

@@ -3,6 +3,10 @@
 #include "objects/TextureLookup.h"
 #include "overlays/DrawSprite.h"
 
+#include "Engine.h"
+#include "graphics/GraphicsEngine.h"
+#include "graphics/GraphicsStateStack.h"
+
 #include <cmath>
 
 namespace
@@ -66,21 +70,29 @@ void AbilityPickup::Update(float aDeltaTime)
 
 void AbilityPickup::Render()
 {
-    Vra::SpriteDrawer* const drawer = FindSpriteDrawer();
-    if (myIsHidden || drawer == nullptr)
+    const Vra::Engine* const engine = Vra::Engine::GetInstance();
+    if (myIsHidden || engine == nullptr || engine->GetGraphicsEngine() == nullptr)
     {
         return;
     }
+    Vra::GraphicsEngine& graphics = *engine->GetGraphicsEngine();
+    // Neither the glow nor the feather writes depth: the feather drawn over its glow would
+    // otherwise fail the depth test where the glow already stands.
+    Vra::GraphicsStateStack& states = graphics.GetGraphicsStateStack();
+    states.Push();
+    states.SetDepthStencilState(Vra::DepthStencilState::ReadOnlyLessEqual);
+    states.SetBlendState(Vra::BlendState::AlphaBlend);
     if (myGlowTexture != nullptr)
     {
         Vra::SpriteSharedData glowData;
         glowData.myColorTexture = myGlowTexture;
-        DrawSprite(*drawer, glowData, myGlowSprite);
+        DrawSprite(graphics.GetSpriteDrawer(), glowData, myGlowSprite);
     }
     if (myTexture != nullptr)
     {
         Vra::SpriteSharedData sharedData;
         sharedData.myColorTexture = myTexture;
-        DrawSprite(*drawer, sharedData, mySprite);
+        DrawSprite(graphics.GetSpriteDrawer(), sharedData, mySprite);
     }
+    states.Pop();
 }
