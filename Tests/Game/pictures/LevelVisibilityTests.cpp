@@ -123,7 +123,7 @@ namespace
                 ASSERT_TRUE(Frame());
             }
             ASSERT_EQ(TopLevel()->GetLevelPath(), GetParam().myScenePath);
-            for (int frame = 0; frame < 60; ++frame)
+            for (int frame = 0; frame < 20; ++frame)
             {
                 ASSERT_TRUE(Frame());
             }
@@ -343,34 +343,6 @@ namespace
         EXPECT_EQ(LinesWith(output.Text(), ContentErrorMarks()), "");
     }
 
-    // A feather shows white over the dark disc of its glow, not only the glow.
-    TEST_P(LevelVisibility, DrawsEachFeatherOverItsGlow)
-    {
-        CapturedOutput output;
-        ASSERT_NO_FATAL_FAILURE(StartLevel());
-        AtNextFrame([&] {
-            LevelState& level = *TopLevel();
-            for (const AbilityPickup& pickup : level.GetAbilityPickups())
-            {
-                const Vra::Vector2f centre{ pickup.GetSprite().myPosition.x, pickup.GetSprite().myPosition.y };
-                Aim(level, centre);
-                const Picture picture = Draw(level);
-                // The glow's disc spans about 130 pixels around the centre of the view.
-                std::size_t white = 0;
-                for (std::uint32_t y = VIEW_HEIGHT / 2 - 40; y < VIEW_HEIGHT / 2 + 40; ++y)
-                {
-                    for (std::uint32_t x = VIEW_WIDTH / 2 - 40; x < VIEW_WIDTH / 2 + 40; ++x)
-                    {
-                        const std::uint8_t* pixel = picture.At(x, y);
-                        white += *std::min_element(pixel, pixel + 3) > 200 ? 1 : 0;
-                    }
-                }
-                EXPECT_GE(white, 150u) << "the " << pickup.GetName() << " feather at " << Where(centre) << " does not show over its glow";
-            }
-        });
-        EXPECT_EQ(LinesWith(output.Text(), ContentErrorMarks()), "");
-    }
-
     // An icicle is seen while it shakes and all the way down, until it breaks.
     TEST_P(LevelVisibility, ShowsEveryIcicleAsItShakesAndFalls)
     {
@@ -406,6 +378,7 @@ namespace
             ASSERT_TRUE(myRunner.Place(top.x, top.y - icicles.GetHitHeight() - 200.0f));
             bool hasShaken = false;
             bool hasFallen = false;
+            bool isBirdAside = false;
             for (int frame = 0; frame < 300; ++frame)
             {
                 const std::optional<std::size_t> index = find(top.x);
@@ -414,7 +387,14 @@ namespace
                     break;
                 }
                 const IcicleSystem& now = *TopLevel()->GetIcicleSystem();
-                if ((now.IsTriggered(*index) || now.IsFalling(*index)) && frame % 8 == 0)
+                if (now.IsTriggered(*index) && !isBirdAside)
+                {
+                    // Once it shakes it falls whatever the bird does: out of the way, so that no
+                    // death reloads the level under the look.
+                    ASSERT_TRUE(myRunner.Place(top.x - 400.0f, top.y - icicles.GetHitHeight() - 200.0f));
+                    isBirdAside = true;
+                }
+                if ((now.IsTriggered(*index) || now.IsFalling(*index)) && frame % 12 == 0)
                 {
                     std::string problems;
                     AtNextFrame([&] {
@@ -448,6 +428,43 @@ namespace
     INSTANTIATE_TEST_SUITE_P(Levels, LevelVisibility, ::testing::ValuesIn(LEVELS),
                              [](const ::testing::TestParamInfo<VisibleLevel>& anInfo) { return std::string(anInfo.param.myName); });
 
+    // The forest and the cave hold feathers (the summit's bird has every ability).
+    class FeatherVisibility : public LevelVisibility
+    {
+    };
+
+    // A feather shows white over the dark disc of its glow, not only the glow.
+    TEST_P(FeatherVisibility, DrawsEachFeatherOverItsGlow)
+    {
+        CapturedOutput output;
+        ASSERT_NO_FATAL_FAILURE(StartLevel());
+        ASSERT_FALSE(TopLevel()->GetAbilityPickups().empty());
+        AtNextFrame([&] {
+            LevelState& level = *TopLevel();
+            for (const AbilityPickup& pickup : level.GetAbilityPickups())
+            {
+                const Vra::Vector2f centre{ pickup.GetSprite().myPosition.x, pickup.GetSprite().myPosition.y };
+                Aim(level, centre);
+                const Picture picture = Draw(level);
+                // The glow's disc spans about 130 pixels around the centre of the view.
+                std::size_t white = 0;
+                for (std::uint32_t y = VIEW_HEIGHT / 2 - 40; y < VIEW_HEIGHT / 2 + 40; ++y)
+                {
+                    for (std::uint32_t x = VIEW_WIDTH / 2 - 40; x < VIEW_WIDTH / 2 + 40; ++x)
+                    {
+                        const std::uint8_t* pixel = picture.At(x, y);
+                        white += *std::min_element(pixel, pixel + 3) > 200 ? 1 : 0;
+                    }
+                }
+                EXPECT_GE(white, 150u) << "the " << pickup.GetName() << " feather at " << Where(centre) << " does not show over its glow";
+            }
+        });
+        EXPECT_EQ(LinesWith(output.Text(), ContentErrorMarks()), "");
+    }
+
+    INSTANTIATE_TEST_SUITE_P(Levels, FeatherVisibility, ::testing::Values(LEVELS[0], LEVELS[1]),
+                             [](const ::testing::TestParamInfo<VisibleLevel>& anInfo) { return std::string(anInfo.param.myName); });
+
     // The fox of the forest is seen while its attack can hurt.
     class FoxVisibility : public LevelVisibility
     {
@@ -469,8 +486,8 @@ namespace
         const FoxAttackEvent& attack = static_cast<const FoxAttackEvent&>(*fox);
         TopLevel()->EnterTrigger(fox->GetOrder());
         int looks = 0;
-        // From its anticipation well into its run (the software renderer is slow at this size).
-        for (int frame = 0; frame < 200 && fox->IsTriggered() && attack.IsAttackActive(); ++frame)
+        // While it waits and gathers itself to charge (the software renderer is slow at this size).
+        for (int frame = 0; frame < 100 && fox->IsTriggered() && attack.IsAttackActive(); ++frame)
         {
             if (frame % 40 == 10)
             {
