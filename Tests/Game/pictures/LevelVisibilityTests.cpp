@@ -150,6 +150,8 @@ namespace
             }
         }
 
+        // The level alone drawn again inside a frame that RunFrame runs whole: the game does not
+        // advance between the pictures of one look, so they differ only by what a look leaves out.
         static Picture Draw(LevelState& aLevel)
         {
             Vra::DX11::Depth->Clear(1.0f, 0);
