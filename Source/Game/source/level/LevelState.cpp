@@ -393,7 +393,7 @@ void LevelState::Render()
 
     for (const std::shared_ptr<TriggeredEvent>& event : myEvents)
     {
-        if (event->IsTriggered())
+        if (event->IsTriggered() && event.get() != myHiddenEvent)
         {
             event->Render();
         }
@@ -409,8 +409,10 @@ void LevelState::Render()
     stateStack.Pop();
 
     myPlayer->Render();
-    myIcicleSystem->Render();
     myParallaxLayers.RenderMiddle();
+    // The icicles come after the middle layer: its trees and box art do not write depth, so
+    // drawn later they would paint over an icicle that can still kill the bird.
+    myIcicleSystem->Render();
     if (myDrawDebugModels)
     {
         for (const Vra::ModelInstance& model : myDebugModels)
