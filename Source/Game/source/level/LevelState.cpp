@@ -26,9 +26,9 @@
 #include "graphics/GraphicsEngine.h"
 #include "graphics/GraphicsStateStack.h"
 #include "postprocess/FullscreenPixelateEffect.h"
+#include "Log.h"
 
 #include <exception>
-#include <iostream>
 
 namespace
 {
@@ -114,7 +114,7 @@ bool LevelState::OnInit()
     {
         const CommonUtilities::Vector3f target = myPlayer->GetCameraTarget();
         myCameraController->SetPosition({ target.x, target.y, CAMERA_Z });
-        std::cout << "Player position: " << target.x << " " << target.y << std::endl;
+        CommonUtilities::LogInfo(CommonUtilities::ComposeLine("Player position: ", target.x, " ", target.y));
     }
     for (const VfxBlock& block : myVfxBlocks)
     {
@@ -135,7 +135,7 @@ void LevelState::StartPreload()
 {
     if (myNextLevelPath == LAST_LEVEL)
     {
-        std::cout << LAST_LEVEL << std::endl;
+        CommonUtilities::LogInfo(LAST_LEVEL);
         return;
     }
     // A running preload finishes before its level is replaced.
@@ -187,7 +187,7 @@ bool LevelState::Update(float aDeltaTime, CommonUtilities::InputHandler& anInput
     if (anInput.IsKeyPressed(KEY_E))
     {
         const Vra::Vector3f position = myCamera->myTransform.GetTranslation();
-        std::cout << "cam pos" << position.x << " " << position.y << " " << position.z << " " << std::endl;
+        CommonUtilities::LogInfo(CommonUtilities::ComposeLine("cam pos", position.x, " ", position.y, " ", position.z, " "));
     }
 
     for (PogoPad& pad : myPogoPads)
@@ -317,7 +317,7 @@ void LevelState::UpdateExit()
     }
     catch (const std::exception& anError)
     {
-        std::cout << "Failed to load scene: " << myNextLevelPath << ": " << anError.what() << std::endl;
+        CommonUtilities::LogError(CommonUtilities::ComposeLine("Failed to load scene: ", myNextLevelPath, ": ", anError.what()));
     }
     if (!isLoaded || !myNextLevel)
     {
@@ -331,7 +331,7 @@ void LevelState::UpdateExit()
 
 void LevelState::ReturnToMainMenu(const std::string& aReason)
 {
-    std::cout << "Returning to the main menu: " << aReason << std::endl;
+    CommonUtilities::LogWarning(CommonUtilities::ComposeLine("Returning to the main menu: ", aReason));
     SpeedrunTimer::Stop();
     AudioManager& audio = AudioManager::GetInstance();
     audio.StopAll();
