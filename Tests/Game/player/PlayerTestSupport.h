@@ -1,5 +1,6 @@
 #pragma once
 #include "../AudioProbe.h"
+#include "LogRecorder.h"
 #include "TemporaryFolder.h"
 
 #include "audio/AudioManager.h"
@@ -35,23 +36,6 @@ namespace PlayerTestSupport
     constexpr int KEY_DASH = 'C';
     constexpr int KEY_POGO = 'X';
     constexpr int KEY_SQUAWK = ' ';
-
-    // Keeps what the game writes on standard output (model loading, clip changes) for the test.
-    class CapturedOutput
-    {
-    public:
-        CapturedOutput() : myOldBuffer(std::cout.rdbuf(myText.rdbuf())) {}
-        ~CapturedOutput() { std::cout.rdbuf(myOldBuffer); }
-        CapturedOutput(const CapturedOutput&) = delete;
-        CapturedOutput& operator=(const CapturedOutput&) = delete;
-
-        std::string Text() const { return myText.str(); }
-        void Clear() { myText.str(""); }
-
-    private:
-        std::ostringstream myText;
-        std::streambuf* myOldBuffer;
-    };
 
     struct Abilities
     {
@@ -144,7 +128,8 @@ namespace PlayerTestSupport
             return dynamic_cast<T*>(myPlayer.GetCurrentState());
         }
 
-        CapturedOutput myOutput;
+        // Model loading and clip changes are logged; the world keeps them out of the test output.
+        TestSupport::LogRecorder myLog;
         SceneStateStack myStack;
         LevelState myLevel{ myStack };
         CollisionSet myCollisionSet;
