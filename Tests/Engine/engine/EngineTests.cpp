@@ -75,10 +75,11 @@ namespace
         EngineFolder folder(cooked);
         folder.Load();
 
-        const TestSupport::LoggedLines logged = TestSupport::LinesLoggedBy([&] { EXPECT_EQ(Engine::Start(), missing.myStartSucceeds) << missing.myShader; });
+        const TestSupport::LoggedLines logged =
+            TestSupport::LinesLoggedBy([&] { EXPECT_EQ(Engine::Start(), missing.myStartSucceeds) << missing.myShader; });
         // What is missing is named, where the engine needs it to draw at all.
-        EXPECT_EQ(logged.Contains(CommonUtilities::LogSeverity::Error, "Failed to load shader: " + std::string(missing.myShader) + " (no file "), missing.myIsNamed)
-            << logged.Text();
+        const std::string named = "Failed to load shader: " + std::string(missing.myShader) + " (no file ";
+        EXPECT_EQ(logged.Contains(CommonUtilities::LogSeverity::Error, named), missing.myIsNamed) << logged.Text();
         EXPECT_EQ(logged.Contains(CommonUtilities::LogSeverity::Error, "Failed to start the engine"), !missing.myStartSucceeds) << logged.Text();
         Engine* engine = Engine::GetInstance();
         ASSERT_NE(engine, nullptr) << "the engine stays registered";

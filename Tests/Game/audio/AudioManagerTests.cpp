@@ -363,7 +363,8 @@ TEST_F(AudioManagerTest, MasterVolumeClampsAndRescalesPlayingChannels)
 TEST_F(AudioManagerTest, EchoingSoundsCarryTheirOwnEffect)
 {
     Init();
-    EXPECT_EQ(Logged([&] { myManager.Play("Echoing", false, 1.0f); }), (LoggedLines{ { LogSeverity::Information, "Went through EchoPlaying Variant: Cave with pitch: 1" } }));
+    EXPECT_EQ(Logged([&] { myManager.Play("Echoing", false, 1.0f); }),
+              (LoggedLines{ { LogSeverity::Information, "Went through EchoPlaying Variant: Cave with pitch: 1" } }));
     EXPECT_EQ(myManager.GetEchoRequestCount(), 1);
     int dsps = 0;
     EXPECT_EQ(Newest("Cave").GetNumDsps(&dsps), Result::Ok);
@@ -548,7 +549,7 @@ TEST_F(AudioManagerTest, LevelEchoTakesEachLevelsParametersAndGoesWithoutEcho)
         return values;
     };
 
-    EXPECT_TRUE(Logged([&] { myManager.PlayLevelAudio("1", true, 300, 40, -1, -7); }).Has(CommonUtilities::LogSeverity::Information, "Enabling Echo 300 40 -1 -7"));
+    EXPECT_TRUE(Logged([&] { myManager.PlayLevelAudio("1", true, 300, 40, -1, -7); }).Has(LogSeverity::Information, "Enabling Echo 300 40 -1 -7"));
     ASSERT_NE(masterEcho(), nullptr);
     EXPECT_EQ(parameters(masterEcho()), (std::vector<float>{300, 40, -1, -7}));
 
@@ -566,7 +567,8 @@ TEST_F(AudioManagerTest, LevelEchoTakesEachLevelsParametersAndGoesWithoutEcho)
 
 TEST_F(AudioManagerTest, AMissingSettingsFileLeavesTheGameSilent)
 {
-    EXPECT_EQ(Logged([&] { myManager.Init(); }), (LoggedLines{ { LogSeverity::Error, "Failed to open file" }, { LogSeverity::Error, "Failed to open file: settings/LoadSounds.json" } }));
+    EXPECT_EQ(Logged([&] { myManager.Init(); }),
+              (LoggedLines{ { LogSeverity::Error, "Failed to open file" }, { LogSeverity::Error, "Failed to open file: settings/LoadSounds.json" } }));
     EXPECT_EQ(Logged([&] { myManager.Play("Main Menu", true, 1.0f); }), (LoggedLines{ { LogSeverity::Error, "Sound group not found or empty: Main Menu" } }));
 }
 
