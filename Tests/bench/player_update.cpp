@@ -124,8 +124,8 @@ namespace
     void RunLevel(benchmark::State& aState)
     {
         // The game's own progress lines (model loading, clip changes) would be timed with it.
-        std::streambuf* const output = std::cout.rdbuf(nullptr);
         {
+            const BenchEngine::QuietOutput quiet;
             BenchLevel level;
             int frame = 0;
             for (int warmUp = 0; warmUp < 120; ++warmUp)
@@ -138,8 +138,6 @@ namespace
             }
             benchmark::DoNotOptimize(level.myPlayer.GetPosition());
         }
-        std::cout.clear();
-        std::cout.rdbuf(output);
         aState.counters["frames/s"] = benchmark::Counter(static_cast<double>(aState.iterations()), benchmark::Counter::kIsRate);
     }
 

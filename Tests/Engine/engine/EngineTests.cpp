@@ -1,4 +1,5 @@
 #include "EngineTestSupport.h"
+#include "LogRecorder.h"
 
 #include "drawers/SpriteDrawer.h"
 #include "filewatcher/FileWatcher.h"
@@ -74,12 +75,12 @@ namespace
         EngineFolder folder(cooked);
         folder.Load();
 
-        testing::internal::CaptureStdout();
-        EXPECT_EQ(Engine::Start(), missing.myStartSucceeds) << missing.myShader;
-        const std::string output = testing::internal::GetCapturedStdout();
+        const TestSupport::LoggedLines logged =
+            TestSupport::LinesLoggedBy([&] { EXPECT_EQ(Engine::Start(), missing.myStartSucceeds) << missing.myShader; });
         // What is missing is named, where the engine needs it to draw at all.
-        EXPECT_EQ(output.find("Failed to load shader: " + std::string(missing.myShader) + " (no file ") != std::string::npos, missing.myIsNamed) << output;
-        EXPECT_EQ(output.find("Failed to start the engine") != std::string::npos, !missing.myStartSucceeds) << output;
+        const std::string named = "Failed to load shader: " + std::string(missing.myShader) + " (no file ";
+        EXPECT_EQ(logged.Contains(CommonUtilities::LogSeverity::Error, named), missing.myIsNamed) << logged.Text();
+        EXPECT_EQ(logged.Contains(CommonUtilities::LogSeverity::Error, "Failed to start the engine"), !missing.myStartSucceeds) << logged.Text();
         Engine* engine = Engine::GetInstance();
         ASSERT_NE(engine, nullptr) << "the engine stays registered";
         EXPECT_NE(engine->GetTextureManager(), nullptr);

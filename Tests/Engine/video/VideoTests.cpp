@@ -1,4 +1,5 @@
 #include "video/Video.h"
+#include "LogRecorder.h"
 #include "video/VideoDecoder.h"
 #include "video/WaveOutPlayer.h"
 
@@ -216,12 +217,13 @@ TEST_F(VideoTest, MissingGarbageAndPicturelessFilesFailInit)
 TEST_F(VideoTest, APicturePastTheTextureLimitFailsInitWithAMessage)
 {
     Vra::Video video;
-    ::testing::internal::CaptureStdout();
+    TestSupport::LogRecorder gameLog;
     const bool started = video.Init(Path("wide_16400.mkv").c_str(), false);
-    const std::string printed = ::testing::internal::GetCapturedStdout();
     EXPECT_FALSE(started);
     EXPECT_EQ(video.GetVideoSize(), (Vra::Vector2<std::uint32_t>{16400, 8}));
-    EXPECT_EQ(printed, "Failed to create a 32768 x 8 texture for the video " + Path("wide_16400.mkv") + " (16400 x 8)\n");
+    EXPECT_EQ(gameLog.Take(),
+              (TestSupport::LoggedLines{ { CommonUtilities::LogSeverity::Error,
+                                           "Failed to create a 32768 x 8 texture for the video " + Path("wide_16400.mkv") + " (16400 x 8)" } }));
     EXPECT_EQ(video.GetTexture(), nullptr);
     EXPECT_EQ(video.GetStatus(), 0);
     video.Play(false);

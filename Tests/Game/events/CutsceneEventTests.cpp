@@ -1,4 +1,5 @@
 #include "../level/LevelTestSupport.h"
+#include "LogRecorder.h"
 #include "../level/StandInScreen.h"
 
 #include "events/CutsceneEvent.h"
@@ -38,9 +39,8 @@ namespace
             WriteDds(GameFolder() / "sprites" / "S_UI_Outro_Text.dds", 100, 50);
             const LevelFolder folder = MakeLevel("outro");
             AddFloorAndPlayer(folder);
-            testing::internal::CaptureStdout();
-            const bool isLoaded = myLevel->LoadScene(folder.GetScenePath());
-            testing::internal::GetCapturedStdout();
+            bool isLoaded = false;
+            TestSupport::LinesLoggedBy([&] { isLoaded = myLevel->LoadScene(folder.GetScenePath()); });
             ASSERT_TRUE(isLoaded);
             myStack.PushState(std::make_unique<StandInScreen>(myStack));
             myStack.PushLayer(std::make_unique<StandInScreen>(myStack));

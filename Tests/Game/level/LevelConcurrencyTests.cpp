@@ -1,5 +1,6 @@
 #include "LevelTestSupport.h"
 #include "../FixedStepFrames.h"
+#include "LogRecorder.h"
 #include "StandInScreen.h"
 
 #include "level/LevelState.h"
@@ -64,7 +65,7 @@ namespace
         first.Add("Exit", "EventEffect", { 0.0f, 0.0f, 0.0f }, { Int("Flag", 3), Int("Order", 9), Text("LevelPath", next.GetScenePath()) });
 
         auto level = std::make_unique<LevelState>(*myStack);
-        testing::internal::CaptureStdout();
+        TestSupport::LogRecorder gameLog;
         ASSERT_TRUE(level->LoadScene(first.GetScenePath()));
         LevelState* const running = level.get();
         myWorld->InitWithState(std::make_unique<StandInScreen>(*myStack), myInput);
@@ -77,9 +78,8 @@ namespace
         {
             ASSERT_TRUE(myFrames.Run(*myWorld, myInput));
         }
-        const std::string output = testing::internal::GetCapturedStdout();
         LevelState* const handedOver = dynamic_cast<LevelState*>(myStack->GetTopState());
-        ASSERT_NE(handedOver, nullptr) << output;
+        ASSERT_NE(handedOver, nullptr) << gameLog.Text();
         EXPECT_NE(handedOver, running);
         EXPECT_EQ(handedOver->GetLevelPath(), next.GetScenePath());
         EXPECT_EQ(handedOver->GetPogoPads().size(), 40u);
@@ -94,12 +94,11 @@ namespace
         FillLevel(b, 20);
         LevelState first(*myStack);
         LevelState second(*myStack);
-        testing::internal::CaptureStdout();
+        TestSupport::LogRecorder gameLog;
         std::future<bool> loadA = std::async(std::launch::async, [&] { return first.LoadScene(a.GetScenePath()); });
         std::future<bool> loadB = std::async(std::launch::async, [&] { return second.LoadScene(b.GetScenePath()); });
         const bool isALoaded = loadA.get();
         const bool isBLoaded = loadB.get();
-        testing::internal::GetCapturedStdout();
         EXPECT_TRUE(isALoaded);
         EXPECT_TRUE(isBLoaded);
         EXPECT_EQ(first.GetEvents().size(), 20u);

@@ -1,4 +1,5 @@
 #include "LevelTestSupport.h"
+#include "LogRecorder.h"
 
 #include "events/FoxSneakEvent.h"
 #include "level/ParallaxLayers.h"
@@ -344,9 +345,7 @@ namespace
         layers.AddFoxEvent(fox);
         layers.AddFoxEvent(idle);
         layers.Enable();
-        testing::internal::CaptureStdout();
-        fox->OnTriggerEnter();
-        testing::internal::GetCapturedStdout();
+        TestSupport::LinesLoggedBy([&] { fox->OnTriggerEnter(); });
         layers.Update({ 200.0f, 400.0f });
         // (200 x 500 / 1000, 400 x 500 / 2000) from the start.
         EXPECT_FLOAT_EQ(fox->GetWorldTransform()(4, 1), 200.0f);

@@ -330,7 +330,7 @@ namespace
 
     TEST_P(LevelVisibility, ShowsEveryHazardFeatherCheckpointAndExitThatIsOnScreen)
     {
-        CapturedOutput output;
+        TestSupport::LogRecorder gameLog;
         ASSERT_NO_FATAL_FAILURE(StartLevel());
         LevelState& level = *TopLevel();
         const std::vector<Sight> sights = StillSights(level);
@@ -342,13 +342,13 @@ namespace
         EXPECT_EQ(count("the checkpoint"), 1);
         EXPECT_EQ(count("the exit marker"), 1);
         EXPECT_EQ(LookAtStillSights(), "");
-        EXPECT_EQ(LinesWith(output.Text(), ContentErrorMarks()), "");
+        EXPECT_EQ(ContentProblems(gameLog), "");
     }
 
     // An icicle is seen while it shakes and all the way down, until it breaks.
     TEST_P(LevelVisibility, ShowsEveryIcicleAsItShakesAndFalls)
     {
-        CapturedOutput output;
+        TestSupport::LogRecorder gameLog;
         ASSERT_NO_FATAL_FAILURE(StartLevel());
         std::vector<CommonUtilities::Vector3f> tops;
         for (std::size_t index = 0; index < TopLevel()->GetIcicleSystem()->GetCount(); ++index)
@@ -424,7 +424,7 @@ namespace
         }
         // Every level hangs icicles.
         EXPECT_FALSE(tops.empty());
-        EXPECT_EQ(LinesWith(output.Text(), ContentErrorMarks()), "");
+        EXPECT_EQ(ContentProblems(gameLog), "");
     }
 
     INSTANTIATE_TEST_SUITE_P(Levels, LevelVisibility, ::testing::ValuesIn(LEVELS),
@@ -438,7 +438,7 @@ namespace
     // A feather shows white over the dark disc of its glow, not only the glow.
     TEST_P(FeatherVisibility, DrawsEachFeatherOverItsGlow)
     {
-        CapturedOutput output;
+        TestSupport::LogRecorder gameLog;
         ASSERT_NO_FATAL_FAILURE(StartLevel());
         ASSERT_FALSE(TopLevel()->GetAbilityPickups().empty());
         AtNextFrame([&] {
@@ -461,7 +461,7 @@ namespace
                 EXPECT_GE(white, 150u) << "the " << pickup.GetName() << " feather at " << Where(centre) << " does not show over its glow";
             }
         });
-        EXPECT_EQ(LinesWith(output.Text(), ContentErrorMarks()), "");
+        EXPECT_EQ(ContentProblems(gameLog), "");
     }
 
     INSTANTIATE_TEST_SUITE_P(Levels, FeatherVisibility, ::testing::Values(LEVELS[0], LEVELS[1]),
@@ -474,7 +474,7 @@ namespace
 
     TEST_P(FoxVisibility, ShowsTheAttackingFox)
     {
-        CapturedOutput output;
+        TestSupport::LogRecorder gameLog;
         ASSERT_NO_FATAL_FAILURE(StartLevel());
         std::shared_ptr<TriggeredEvent> fox;
         for (const std::shared_ptr<TriggeredEvent>& event : TopLevel()->GetEvents())
@@ -510,7 +510,7 @@ namespace
             }
         }
         EXPECT_GT(looks, 0) << "the fox never attacked";
-        EXPECT_EQ(LinesWith(output.Text(), ContentErrorMarks()), "");
+        EXPECT_EQ(ContentProblems(gameLog), "");
     }
 
     INSTANTIATE_TEST_SUITE_P(Forest, FoxVisibility, ::testing::Values(LEVELS[0]),
@@ -525,7 +525,7 @@ namespace
 
     TEST_P(HiddenSight, IsNamedWithWhereItIs)
     {
-        CapturedOutput output;
+        TestSupport::LogRecorder gameLog;
         ASSERT_NO_FATAL_FAILURE(StartLevel());
         LevelState& level = *TopLevel();
         const std::vector<Sight> sights = StillSights(level);

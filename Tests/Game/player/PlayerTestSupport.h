@@ -1,6 +1,7 @@
 #pragma once
 #include "../AudioProbe.h"
 #include "BirdAlone.h"
+#include "LogRecorder.h"
 #include "TemporaryFolder.h"
 
 #include "audio/AudioManager.h"
@@ -38,23 +39,6 @@ namespace PlayerTestSupport
     constexpr int KEY_DASH = Platform::VK_C;
     constexpr int KEY_POGO = Platform::VK_X;
     constexpr int KEY_SQUAWK = Platform::VK_SPACE;
-
-    // Keeps what the game writes on standard output (model loading, clip changes) for the test.
-    class CapturedOutput
-    {
-    public:
-        CapturedOutput() : myOldBuffer(std::cout.rdbuf(myText.rdbuf())) {}
-        ~CapturedOutput() { std::cout.rdbuf(myOldBuffer); }
-        CapturedOutput(const CapturedOutput&) = delete;
-        CapturedOutput& operator=(const CapturedOutput&) = delete;
-
-        std::string Text() const { return myText.str(); }
-        void Clear() { myText.str(""); }
-
-    private:
-        std::ostringstream myText;
-        std::streambuf* myOldBuffer;
-    };
 
     // A bird in a level of the test's own, with the level's services: boxes, checkpoints, pads and
     // pickups handed over directly, keys pressed through window messages as the game receives them.
@@ -140,7 +124,8 @@ namespace PlayerTestSupport
             return dynamic_cast<T*>(myPlayer.GetCurrentState());
         }
 
-        CapturedOutput myOutput;
+        // Model loading and clip changes are logged; the world keeps them out of the test output.
+        TestSupport::LogRecorder myLog;
         SceneStateStack myStack;
         LevelState myLevel{ myStack };
         CollisionSet myCollisionSet;

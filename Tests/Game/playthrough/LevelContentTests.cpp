@@ -1,6 +1,7 @@
 // The three levels of the content pack, as the loader reads them: together they hold every kind
 // of gameplay object and event, each level its own mood, and their exits chain 1 -> 2 -> 3.
 #include "ContentGame.h"
+#include "LogRecorder.h"
 
 #include "events/BlackBarEvent.h"
 #include "events/CutsceneEvent.h"
@@ -65,8 +66,8 @@ namespace
         SceneStateStack stack;
         LevelState level(stack);
         {
-            CapturedOutput output;
-            ASSERT_TRUE(level.LoadScene(facts.myScenePath)) << output.Text();
+            TestSupport::LogRecorder gameLog;
+            ASSERT_TRUE(level.LoadScene(facts.myScenePath)) << gameLog.Text();
         }
         const Player& bird = *level.GetPlayer();
         EXPECT_EQ(bird.IsDashUnlocked(), facts.myStartsWithDash);
@@ -123,8 +124,8 @@ namespace
         {
             SceneStateStack stack;
             LevelState level(stack);
-            CapturedOutput output;
-            ASSERT_TRUE(level.LoadScene(facts.myScenePath)) << output.Text();
+            TestSupport::LogRecorder gameLog;
+            ASSERT_TRUE(level.LoadScene(facts.myScenePath)) << gameLog.Text();
             for (const PogoPad& pad : level.GetPogoPads())
             {
                 ++counts[pad.IsMushroom() ? "mushroom" : (pad.IsVertical() ? "beetle up" : "beetle along")];

@@ -28,9 +28,9 @@
 #include "input/Gamepad.h"
 #include "postprocess/FullscreenPixelateEffect.h"
 #include "window/VirtualKeys.h"
+#include "Log.h"
 
 #include <exception>
-#include <iostream>
 
 namespace
 {
@@ -110,7 +110,7 @@ bool LevelState::OnInit()
     {
         const CommonUtilities::Vector3f target = myPlayer->GetBodyCenter();
         myCameraController->SetPosition({ target.x, target.y, CAMERA_Z });
-        std::cout << "Player position: " << target.x << " " << target.y << std::endl;
+        CommonUtilities::LogInfo(CommonUtilities::ComposeLine("Player position: ", target.x, " ", target.y));
     }
     for (const VfxBlock& block : myVfxBlocks)
     {
@@ -131,7 +131,7 @@ void LevelState::StartPreload()
 {
     if (myNextLevelPath == LAST_LEVEL)
     {
-        std::cout << LAST_LEVEL << std::endl;
+        CommonUtilities::LogInfo(LAST_LEVEL);
         return;
     }
     // A running preload finishes before its level is replaced.
@@ -183,7 +183,7 @@ bool LevelState::Update(float aDeltaTime, CommonUtilities::InputHandler& anInput
     if (anInput.IsKeyPressed(Platform::VK_E))
     {
         const Vra::Vector3f position = myCamera->myTransform.GetTranslation();
-        std::cout << "cam pos" << position.x << " " << position.y << " " << position.z << " " << std::endl;
+        CommonUtilities::LogInfo(CommonUtilities::ComposeLine("cam pos", position.x, " ", position.y, " ", position.z, " "));
     }
 
     for (PogoPad& pad : myPogoPads)
@@ -313,7 +313,7 @@ void LevelState::UpdateExit()
     }
     catch (const std::exception& anError)
     {
-        std::cout << "Failed to load scene: " << myNextLevelPath << ": " << anError.what() << std::endl;
+        CommonUtilities::LogError(CommonUtilities::ComposeLine("Failed to load scene: ", myNextLevelPath, ": ", anError.what()));
     }
     if (!isLoaded || !myNextLevel)
     {
@@ -327,7 +327,7 @@ void LevelState::UpdateExit()
 
 void LevelState::ReturnToMainMenu(const std::string& aReason)
 {
-    std::cout << "Returning to the main menu: " << aReason << std::endl;
+    CommonUtilities::LogWarning(CommonUtilities::ComposeLine("Returning to the main menu: ", aReason));
     SpeedrunTimer::Stop();
     AudioManager& audio = AudioManager::GetInstance();
     audio.StopAll();

@@ -13,8 +13,8 @@
 
 #include "Engine.h"
 #include "InputHandler.h"
+#include "Log.h"
 
-#include <iostream>
 #include <utility>
 
 namespace
@@ -48,7 +48,7 @@ bool MainMenuState::OnInit()
     myNavigation.Reset();
     myShowLoadingScreen = false;
     const Vra::Vector2<std::uint32_t> renderSize = MenuRenderSize();
-    std::cout << "{ X: " << renderSize.x << " Y: " << renderSize.y << " }" << std::endl;
+    CommonUtilities::LogInfo(CommonUtilities::ComposeLine("{ X: ", renderSize.x, " Y: ", renderSize.y, " }"));
     if (Vra::Engine* const engine = Vra::Engine::GetInstance())
     {
         // Black behind the splash logos; opaque, or a window system that composites by alpha
@@ -114,7 +114,7 @@ bool MainMenuState::Update(float aDeltaTime, CommonUtilities::InputHandler& anIn
         return true;
     }
     AudioManager::GetInstance().Play(MenuStyle::BUTTON_SOUND, true, 1.0f);
-    std::cout << "Selected: " << myButtons[static_cast<std::size_t>(mySelectedIndex)].GetText() << std::endl;
+    CommonUtilities::LogInfo(CommonUtilities::ComposeLine("Selected: ", myButtons[static_cast<std::size_t>(mySelectedIndex)].GetText()));
     return Choose();
 }
 

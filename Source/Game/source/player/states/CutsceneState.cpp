@@ -4,8 +4,8 @@
 #include "player/Player.h"
 #include "player/PlayerServices.h"
 #include "player/PlayerTransitions.h"
+#include "Log.h"
 
-#include <iostream>
 
 namespace
 {
@@ -33,23 +33,23 @@ void CutsceneState::OnEnter(Player& aPlayer)
         myFirstDuration = INTRO_FALL;
         mySecondDuration = INTRO_REST;
         PlayClip(aPlayer, "PogoReady");
-        std::cout << "Playing intro Cutscene" << std::endl;
+        CommonUtilities::LogInfo("Playing intro Cutscene");
         break;
     case CutsceneKind::OUTRO:
         aPlayer.GetServices().PauseSpeedrunTimer();
         myFirstDuration = OUTRO_WAIT;
         mySecondDuration = OUTRO_LENGTH;
-        std::cout << "Playing outro Cutscene" << std::endl;
+        CommonUtilities::LogInfo("Playing outro Cutscene");
         PlayClip(aPlayer, "Idle");
         break;
     case CutsceneKind::POWER_UP:
         myIsPhaseStarted = true;
         mySecondDuration = POWER_UP_LENGTH;
         PlayClip(aPlayer, "Powerup");
-        std::cout << "Playing Powerup animation" << std::endl;
+        CommonUtilities::LogInfo("Playing Powerup animation");
         break;
     default:
-        std::cout << "No Cutscene Flag" << std::endl;
+        CommonUtilities::LogError("No Cutscene Flag");
         break;
     }
 }
