@@ -12,6 +12,11 @@ namespace
         std::uint64_t myExpectedTicks;
     };
 
+    void PrintTo(const StepCase& aCase, std::ostream* anOut)
+    {
+        *anOut << aCase.myCounts << " counts make " << aCase.myExpectedTicks << " ticks";
+    }
+
     class StepTimerSteps : public ::testing::TestWithParam<StepCase> {};
 
     TEST_P(StepTimerSteps, ConvertsCountsToTicksOfHundredNanosecondsAndClampsAtATenth)
