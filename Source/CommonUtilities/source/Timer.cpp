@@ -1,20 +1,12 @@
 #include "Timer.h"
 
-#include <chrono>
-
 namespace CommonUtilities
 {
-    namespace
-    {
-        std::int64_t Now()
-        {
-            const auto sinceEpoch = std::chrono::steady_clock::now().time_since_epoch();
-            return std::chrono::duration_cast<std::chrono::nanoseconds>(sinceEpoch).count();
-        }
-    }
+    Timer::Timer() : Timer(Clock::Steady()) {}
 
-    Timer::Timer()
-        : myLastTimePoint(Now())
+    Timer::Timer(Clock& aClock)
+        : myClock(aClock)
+        , myLastTimePoint(myClock.ReadNanoseconds())
         , myCurrentTimePoint(myLastTimePoint)
     {
     }
@@ -22,7 +14,7 @@ namespace CommonUtilities
     void Timer::Update()
     {
         myLastTimePoint = myCurrentTimePoint;
-        myCurrentTimePoint = Now();
+        myCurrentTimePoint = myClock.ReadNanoseconds();
         myDeltaTime = static_cast<double>(myCurrentTimePoint - myLastTimePoint) * 1e-9;
         myTotalTime += myDeltaTime;
     }

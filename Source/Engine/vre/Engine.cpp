@@ -157,11 +157,16 @@ namespace Vra
 
     void Engine::EndFrame()
     {
+        EndFrame(myStepTimer);
+    }
+
+    void Engine::EndFrame(StepTimer& aStepTimer)
+    {
         if (!myIsStarted)
         {
             return;
         }
-        myDeltaTime = myStepTimer.Step();
+        myDeltaTime = aStepTimer.Step();
         myTotalTime += myDeltaTime;
 
         myDX11->EndFrame(myConfiguration.myEnableVsync);

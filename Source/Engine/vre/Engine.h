@@ -31,8 +31,10 @@ namespace Vra
 
         // Pumps the window messages, runs queued reloads and clears; false once quit was seen.
         bool BeginFrame();
-        // Steps the clock, presents and follows a pending resize.
+        // Steps the engine's own clock, presents and follows a pending resize.
         void EndFrame();
+        // The same with aStepTimer as the clock: the main loop hands in the clock it runs on.
+        void EndFrame(StepTimer& aStepTimer);
 
         bool IsFullscreen() const;
         void ToggleFullscreen();
@@ -52,6 +54,8 @@ namespace Vra
         float GetDeltaTime() const { return myDeltaTime; }
         float GetTotalTime() const { return myTotalTime; }
         bool IsResizePending() const { return myIsResizePending; }
+        // The engine's clock on the steady counter, which the game's main loop runs on.
+        StepTimer& GetStepTimer() { return myStepTimer; }
 
         // Every draw call the engine issues counts here; BeginFrame rolls the count into the last
         // frame's.

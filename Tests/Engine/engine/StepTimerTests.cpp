@@ -1,6 +1,11 @@
 #include "engine/StepTimer.h"
 
+#include "FixedStepClock.h"
+
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
 
 namespace
 {
@@ -45,17 +50,44 @@ namespace
         EXPECT_FLOAT_EQ(delta, 0.01f);
     }
 
-    std::int64_t theTestCounter = 0;
-
-    TEST(StepTimer, ASetCounterSourceStepsTheTimerUntilItIsCleared)
+    struct ClockCase
     {
-        theTestCounter = 5'000'000'000;
-        Vra::StepTimer::SetCounterSource([] { return theTestCounter; });
+        std::int64_t myStepNanoseconds;
+        float myExpectedDelta;
+    };
+
+    class StepTimerOnAClock : public ::testing::TestWithParam<ClockCase> {};
+
+    // The engine's clock reads the clock it was given, one reading a step, and still clamps.
+    TEST_P(StepTimerOnAClock, StepsByTheClocksReadingsClampedAtATenth)
+    {
+        CommonUtilities::FixedStepClock clock(GetParam().myStepNanoseconds);
+        Vra::StepTimer timer(clock);
+        EXPECT_EQ(timer.GetFrequency(), 1'000'000'000);
+        for (int step = 0; step < 3; ++step)
+        {
+            EXPECT_FLOAT_EQ(timer.Step(), GetParam().myExpectedDelta) << "step " << step;
+        }
+    }
+
+    INSTANTIATE_TEST_SUITE_P(Table, StepTimerOnAClock, ::testing::Values(
+        ClockCase{ 25'000'000, 0.025f },
+        ClockCase{ 16'666'667, 0.0166666f },  // whole ticks of 100 ns
+        ClockCase{ 250'000'000, 0.1f },       // a long frame counts as a tenth
+        ClockCase{ 0, 0.0f }));
+
+    TEST(StepTimer, WithoutAClockStepsOnTheSteadyClock)
+    {
         Vra::StepTimer timer;
-        theTestCounter += 25'000'000;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
         const float delta = timer.Step();
-        Vra::StepTimer::SetCounterSource(nullptr);
-        EXPECT_FLOAT_EQ(delta, 0.025f);
-        EXPECT_NE(Vra::StepTimer::ReadCounter(), theTestCounter);
+        EXPECT_GE(delta, 0.02f);
+        EXPECT_LE(delta, 0.1f);
+    }
+
+    TEST(StepTimerDeathTest, ATimerMadeFromCounterValuesHasNoClockToStepBy)
+    {
+        Vra::StepTimer timer(FREQUENCY, 0);
+        EXPECT_DEATH(timer.Step(), "myClock != nullptr");
     }
 }

@@ -117,7 +117,8 @@ namespace ContentGame
         return marks;
     }
 
-    // The engine started headless on the build's content; the working folder is <bin> while it runs.
+    // The engine started headless on the build's content, between frames; the working folder is
+    // <bin> while it runs.
     class ContentGameTest : public ::testing::Test
     {
     protected:
@@ -144,8 +145,8 @@ namespace ContentGame
             ASSERT_TRUE(Vra::LoadSettings("Game.json"));
             ConfigureEngine(Vra::GetEngineConfiguration());
             ASSERT_TRUE(Vra::Engine::Start());
+            // No frame is opened here: the main loop's frame begins its own.
             Transition::GetInstance()->Init(TRANSITION_SPEED, TRANSITION_ACCELERATION);
-            ASSERT_TRUE(Vra::Engine::GetInstance()->BeginFrame());
         }
 
         // What a test changes in the configuration before the engine starts.

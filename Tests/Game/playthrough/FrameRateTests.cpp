@@ -1,7 +1,7 @@
 // The bird's moves in level 1 give the same path in frames from 1/480 s to 1/15 s long. Keys go
 // into SDL's event queue as a keyboard puts them there; the engine's message pump hands them to
-// the game's window-message handler, and the game runs frames of the given length, as the main
-// loop does.
+// the game's window-message handler, and the game runs whole frames of the main loop of the given
+// length.
 #include "ContentGame.h"
 
 #include "player/PlayerState.h"
@@ -115,22 +115,6 @@ namespace
             ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
         }
 
-        // One frame of the main loop without its drawing: the pump, the input's roll, the update.
-        static bool Frame(GameWorld& aWorld, float aDeltaTime)
-        {
-            Vra::Engine& engine = *Vra::Engine::GetInstance();
-            engine.EndFrame();
-            if (!engine.BeginFrame())
-            {
-                return false;
-            }
-            CommonUtilities::InputHandler& input = GetInputHandler();
-            input.Update();
-            const bool isRunning = aWorld.Update(aDeltaTime, input);
-            Transition::GetInstance()->Update(aDeltaTime);
-            return isRunning;
-        }
-
         static Player* BirdOf(GameWorld& aWorld)
         {
             const LevelState* const level = dynamic_cast<LevelState*>(aWorld.GetSceneStateStack().GetTopState());
@@ -149,19 +133,22 @@ namespace
             {
                 return path;
             }
-            const float frameTime = 1.0f / static_cast<float>(aFrameRate);
+            // Whole frames of the main loop, so the engine's clock (icicles, prompts, the
+            // speedrun timer) runs at the same frame time as the bird.
+            GameTestSupport::FixedStepFrames frames(1.0f / static_cast<float>(aFrameRate));
+            CommonUtilities::InputHandler& input = GetInputHandler();
             if (aMove.myNeedsWallJump)
             {
                 bird->Respawn({ 2800.0f, 200.0f, 50.0f });
                 for (int frame = 0; frame < 3 * aFrameRate && !bird->IsWallJumpUnlocked(); ++frame)
                 {
-                    Frame(world, frameTime);
+                    frames.Run(world, input);
                 }
                 EXPECT_TRUE(bird->IsWallJumpUnlocked());
                 // The power-up pose runs out.
                 for (int frame = 0; frame < 2 * aFrameRate; ++frame)
                 {
-                    Frame(world, frameTime);
+                    frames.Run(world, input);
                 }
             }
             bird->Respawn(aMove.myStart);
@@ -175,7 +162,7 @@ namespace
                         PushKey(change.myKey, change.myIsDown);
                     }
                 }
-                if (!Frame(world, frameTime))
+                if (!frames.Run(world, input))
                 {
                     ADD_FAILURE() << "the screens ended at frame " << frame;
                     break;

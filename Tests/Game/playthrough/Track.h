@@ -8,13 +8,13 @@
 #include "shell/GameWorld.h"
 #include "shell/SceneState.h"
 
+#include "../FixedStepFrames.h"
+
 #include "Engine.h"
-#include "engine/StepTimer.h"
 #include "InputHandler.h"
 #include "input/Gamepad.h"
 #include "window/WindowMessages.h"
 
-#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
@@ -193,22 +193,14 @@ namespace ContentGame
     }
     inline constexpr float FRAME_TIME = 1.0f / 60.0f;
 
-    // Plays tracks into a game object the way the main loop runs it, with a fixed frame time.
+    // Plays tracks into a game object through the main loop's own frame, with a fixed frame time.
     class TrackRunner
     {
     public:
         // The engine's clock (which the prompt boxes, the speedrun timer and the icicles read)
         // advances by the same fixed frame time as the game, however long a frame really takes.
-        TrackRunner(GameWorld& aWorld, CommonUtilities::InputHandler& anInput) : myWorld(aWorld), myInput(anInput)
-        {
-            theEngineClock = Vra::StepTimer::ReadCounter();
-            Vra::StepTimer::SetCounterSource([] { return theEngineClock.load(); });
-        }
-        ~TrackRunner()
-        {
-            Vra::StepTimer::SetCounterSource(nullptr);
-            Platform::SetGamepadStateSource({});
-        }
+        TrackRunner(GameWorld& aWorld, CommonUtilities::InputHandler& anInput) : myWorld(aWorld), myInput(anInput) {}
+        ~TrackRunner() { Platform::SetGamepadStateSource({}); }
         TrackRunner(const TrackRunner&) = delete;
         TrackRunner& operator=(const TrackRunner&) = delete;
 
@@ -271,39 +263,33 @@ namespace ContentGame
             myHeldKeys = someKeys;
         }
 
-        // One frame of the main loop; false once the screens have ended. The update and the
-        // render submission are timed, the present is not: in wall time, and in this thread's
-        // CPU time (without the software rasteriser's own threads).
+        // One frame of the main loop; false once the screens have ended. Timed up to the finished
+        // picture (begin-frame, update and render submission), and whole with the present: in wall
+        // time, and in this thread's CPU time (without the software rasteriser's own threads).
         bool Frame()
         {
             const auto start = std::chrono::steady_clock::now();
             const double cpuStart = ThreadCpuSeconds();
-            myInput.Update();
-            if (!myWorld.Update(FRAME_TIME, myInput))
-            {
-                return false;
-            }
-            myWorld.Render();
-            Transition& transition = *Transition::GetInstance();
-            transition.Update(FRAME_TIME);
-            transition.Render();
-            myMeasuredSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-            myMeasuredCpuSeconds += ThreadCpuSeconds() - cpuStart;
-            ++myFrameCount;
-            if (!myPendingShot.empty())
-            {
-                // The picture as the frame leaves it, before it is presented.
-                if (myShotHandler)
+            bool isDrawn = false;
+            const bool isRunning = myFrames.Run(myWorld, myInput, [&] {
+                isDrawn = true;
+                myMeasuredSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+                myMeasuredCpuSeconds += ThreadCpuSeconds() - cpuStart;
+                if (!myPendingShot.empty())
                 {
-                    myShotHandler(myPendingShot);
+                    // The picture as the frame leaves it, before it is presented.
+                    if (myShotHandler)
+                    {
+                        myShotHandler(myPendingShot);
+                    }
+                    myPendingShot.clear();
                 }
-                myPendingShot.clear();
+            });
+            if (isDrawn)
+            {
+                ++myFrameCount;
+                myWholeFrameSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
             }
-            Vra::Engine& engine = *Vra::Engine::GetInstance();
-            theEngineClock += static_cast<std::int64_t>(FRAME_TIME * 1e9);
-            engine.EndFrame();
-            const bool isRunning = engine.BeginFrame();
-            myWholeFrameSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
             return isRunning;
         }
 
@@ -476,6 +462,6 @@ namespace ContentGame
         double myMeasuredSeconds = 0.0;
         double myMeasuredCpuSeconds = 0.0;
         double myWholeFrameSeconds = 0.0;
-        static inline std::atomic<std::int64_t> theEngineClock{ 0 };
+        GameTestSupport::FixedStepFrames myFrames{ FRAME_TIME };
     };
 }

@@ -1,18 +1,21 @@
 #include "engine/StepTimer.h"
 
 #include "Assert.h"
-
-#include <atomic>
-#include <chrono>
+#include "Clock.h"
 
 namespace Vra
 {
     namespace
     {
-        std::atomic<StepTimer::CounterSource> theCounterSource{ nullptr };
+        constexpr std::int64_t NANOSECONDS_PER_SECOND = 1'000'000'000;
     }
 
-    StepTimer::StepTimer() : StepTimer(ReadFrequency(), ReadCounter()) {}
+    StepTimer::StepTimer() : StepTimer(CommonUtilities::Clock::Steady()) {}
+
+    StepTimer::StepTimer(CommonUtilities::Clock& aClock) : StepTimer(NANOSECONDS_PER_SECOND, aClock.ReadNanoseconds())
+    {
+        myClock = &aClock;
+    }
 
     StepTimer::StepTimer(std::int64_t aFrequency, std::int64_t aCounter)
         : myFrequency(aFrequency), myLastCounter(aCounter), myMaxDelta(static_cast<std::uint64_t>(aFrequency / 10))
@@ -36,25 +39,7 @@ namespace Vra
 
     float StepTimer::Step()
     {
-        return Step(ReadCounter());
-    }
-
-    void StepTimer::SetCounterSource(CounterSource aSource)
-    {
-        theCounterSource.store(aSource);
-    }
-
-    std::int64_t StepTimer::ReadCounter()
-    {
-        if (const CounterSource source = theCounterSource.load())
-        {
-            return source();
-        }
-        return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
-    }
-
-    std::int64_t StepTimer::ReadFrequency()
-    {
-        return 1'000'000'000;
+        CU_ASSERT(myClock != nullptr);
+        return Step(myClock->ReadNanoseconds());
     }
 }

@@ -1,6 +1,11 @@
 #pragma once
 #include <cstdint>
 
+namespace CommonUtilities
+{
+    class Clock;
+}
+
 namespace Vra
 {
     // The engine's frame clock: a high-resolution counter whose steps are clamped to a tenth of a
@@ -10,30 +15,24 @@ namespace Vra
     public:
         static constexpr std::uint64_t TICKS_PER_SECOND = 10'000'000;
 
-        // Starts at the counter's current value.
+        // Counts the steady clock's nanoseconds from now on.
         StepTimer();
-        // Starts at aCounter of a counter running at aFrequency counts per second.
+        // Counts aClock's nanoseconds from its reading now.
+        explicit StepTimer(CommonUtilities::Clock& aClock);
+        // Starts at aCounter of a counter running at aFrequency counts per second; stepped only
+        // with counter values.
         StepTimer(std::int64_t aFrequency, std::int64_t aCounter);
 
         // Advances to aCounter and returns the step in seconds (at most 0.1).
         float Step(std::int64_t aCounter);
-        // Advances to the counter's current value.
+        // Advances to the clock's reading now.
         float Step();
 
         std::uint64_t GetElapsedTicks() const { return myElapsedTicks; }
         std::int64_t GetFrequency() const { return myFrequency; }
 
-        // The steady clock in nanoseconds, or the source set below.
-        static std::int64_t ReadCounter();
-        static std::int64_t ReadFrequency();
-
-        // A counter in nanoseconds that ReadCounter returns instead of the clock, so a test that
-        // runs frames with a fixed frame time can give the engine's clock the same steps; null
-        // restores the clock.
-        using CounterSource = std::int64_t (*)();
-        static void SetCounterSource(CounterSource aSource);
-
     private:
+        CommonUtilities::Clock* myClock = nullptr;
         std::int64_t myFrequency;
         std::int64_t myLastCounter;
         std::uint64_t myMaxDelta;

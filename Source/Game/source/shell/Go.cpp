@@ -4,6 +4,7 @@
 #include "shell/EventBus.h"
 #include "shell/GameWorld.h"
 #include "shell/ResizeEvent.h"
+#include "shell/RunFrame.h"
 
 #include "Engine.h"
 #include "InputHandler.h"
@@ -64,27 +65,11 @@ namespace
         InitFirstScreen(world, aScenePath, aFirstScreen);
         CommonUtilities::Timer timer;
         Platform::ShowCursor(false);
-        Transition& transition = *Transition::GetInstance();
-        transition.Init(TRANSITION_SPEED, TRANSITION_ACCELERATION);
+        Transition::GetInstance()->Init(TRANSITION_SPEED, TRANSITION_ACCELERATION);
         anEngine.GetTextureManager()->GetTexture(PRELOADED_SPRITE, Vra::TextureSrgbMode::ForceSrgb, false);
 
-        bool isRunning = anEngine.BeginFrame();
-        while (isRunning)
+        while (RunFrame(world, ourInputHandler, anEngine, timer, anEngine.GetStepTimer()))
         {
-            timer.Update();
-            ourInputHandler.Update();
-            const float deltaTime = timer.GetDeltaTime();
-            if (!world.Update(deltaTime, ourInputHandler))
-            {
-                // The screens have ended: this frame is presented without being drawn.
-                anEngine.EndFrame();
-                break;
-            }
-            world.Render();
-            transition.Update(deltaTime);
-            transition.Render();
-            anEngine.EndFrame();
-            isRunning = anEngine.BeginFrame();
         }
     }
 }
