@@ -111,6 +111,26 @@ TEST_F(VideoTest, UpdateCopiesOnePicturePerElapsedFramePeriod)
     EXPECT_EQ(FrameShown(video), 4);
 }
 
+// Once nothing more is to be shown the decoder goes; the texture keeps the last picture, the
+// video stands still and a second Init is still refused.
+TEST_F(VideoTest, ReleasingTheDecoderKeepsTheLastPicture)
+{
+    Vra::Video video;
+    ASSERT_TRUE(video.Init(Path("frames_silent.mp4").c_str(), false));
+    video.Play(false);
+    video.Update(FRAME_PERIOD * 3.0f);
+    const std::uint32_t shown = video.GetPicturesShown();
+    ASSERT_EQ(FrameShown(video), 3);
+    video.ReleaseDecoder();
+    EXPECT_EQ(video.GetDecoder(), nullptr);
+    EXPECT_FALSE(video.IsPlaying());
+    ASSERT_NE(video.GetTexture(), nullptr);
+    video.Update(FRAME_PERIOD * 5.0f);
+    EXPECT_EQ(video.GetPicturesShown(), shown);
+    EXPECT_EQ(FrameShown(video), 3);
+    EXPECT_FALSE(video.Init(Path("frames_silent.mp4").c_str(), false));
+}
+
 TEST_F(VideoTest, EveryFrameShowsInOrderAndTheEndSetsFinished)
 {
     Vra::Video video;

@@ -1,4 +1,5 @@
 #include "LevelTestSupport.h"
+#include "../FixedStepFrames.h"
 #include "StandInScreen.h"
 
 #include "level/LevelState.h"
@@ -6,6 +7,7 @@
 #include "objects/PogoPad.h"
 #include "player/CollisionSet.h"
 #include "player/Player.h"
+#include "shell/GameWorld.h"
 #include "shell/SceneStateStack.h"
 
 #include "InputHandler.h"
@@ -41,12 +43,15 @@ namespace
     protected:
         void TearDown() override
         {
-            myStack.reset();
+            myWorld.reset();
             LevelTest::TearDown();
         }
 
-        std::unique_ptr<SceneStateStack> myStack = std::make_unique<SceneStateStack>();
+        // The levels run in the game object, through the main loop's frames.
+        std::unique_ptr<GameWorld> myWorld = std::make_unique<GameWorld>();
+        SceneStateStack* myStack = &myWorld->GetSceneStateStack();
         CommonUtilities::InputHandler myInput;
+        GameTestSupport::FixedStepFrames myFrames;
     };
 
     TEST_F(LevelConcurrencyTest, TheNextLevelLoadsOnItsTaskWhileTheLevelRuns)
@@ -62,25 +67,15 @@ namespace
         testing::internal::CaptureStdout();
         ASSERT_TRUE(level->LoadScene(first.GetScenePath()));
         LevelState* const running = level.get();
-        myStack->PushState(std::make_unique<StandInScreen>(*myStack));
+        myWorld->InitWithState(std::make_unique<StandInScreen>(*myStack), myInput);
         // OnInit starts the preload; the frames below run beside it.
         myStack->PushLayer(std::move(level));
         ASSERT_TRUE(running->IsPreloading());
-        for (int frame = 0; frame < 30; ++frame)
-        {
-            ASSERT_TRUE(Vra::Engine::GetInstance()->BeginFrame());
-            myInput.Update();
-            Transition::GetInstance()->Update(1.0f / 60.0f);
-            myStack->Update(1.0f / 60.0f, myInput);
-            myStack->Render();
-            Vra::Engine::GetInstance()->EndFrame();
-        }
+        ASSERT_EQ(myFrames.Run(*myWorld, myInput, 30), 30);
         running->EnterTrigger(9);
         for (int frame = 0; frame < 600 && myStack->GetTopState() == running; ++frame)
         {
-            myInput.Update();
-            Transition::GetInstance()->Update(1.0f / 60.0f);
-            myStack->Update(1.0f / 60.0f, myInput);
+            ASSERT_TRUE(myFrames.Run(*myWorld, myInput));
         }
         const std::string output = testing::internal::GetCapturedStdout();
         LevelState* const handedOver = dynamic_cast<LevelState*>(myStack->GetTopState());

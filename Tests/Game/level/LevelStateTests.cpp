@@ -96,7 +96,8 @@ namespace
             myInput.Update();
         }
 
-        // One frame of the game: input rolls, the stack updates.
+        // Less than a frame of the game: input rolls, the stack updates. These tests look at the
+        // level's update alone, on a stack of their own with no game object or drawing.
         void Frame(float aDeltaTime = FRAME)
         {
             myInput.Update();
@@ -381,6 +382,7 @@ namespace
         folder.Add("Checkpoint", "Checkpoint", { 600.0f, 100.0f, 0.0f });
         Start(folder);
         Frame();
+        // A frame by hand around the level's render alone: the count is of the level's draw calls.
         ASSERT_TRUE(Vra::Engine::GetInstance()->BeginFrame());
         const std::uint32_t before = Vra::Engine::GetDrawCallCount();
         myStack->Render();

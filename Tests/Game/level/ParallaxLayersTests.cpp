@@ -230,6 +230,7 @@ namespace
             int myRight = 0;
         };
 
+        // A frame by hand, not the game's: the picture is of the layers alone, with no game object.
         EdgeLight Draw(ParallaxLayers& someLayers, const Vra::Vector2f& aCamera)
         {
             Vra::Engine& engine = *Vra::Engine::GetInstance();

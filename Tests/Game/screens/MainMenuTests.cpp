@@ -258,6 +258,8 @@ namespace
         const float fullVolume = audio.Volume("Intro");
         Frames(32); // half the fade
         EXPECT_EQ(video->GetPicturesShown(), shown) << "the video stopped at its picture";
+        EXPECT_EQ(video->GetDecoder(), nullptr) << "a skipped video lets go of its decoder";
+        EXPECT_NE(video->GetTexture(), nullptr) << "its last picture stays under the loading screen";
         EXPECT_NEAR(audio.Volume("Intro") / fullVolume, 0.5f, 0.05f);
         Frames(40);
         EXPECT_EQ(audio.Plays("Intro"), 0u) << "faded out to a stop over 1 s";
@@ -265,6 +267,8 @@ namespace
         ReleaseLoads();
         FramesWhileLoading(menu);
         EXPECT_EQ(Stack().GetLayerCount(), 2u);
+        EXPECT_EQ(menu.GetIntroCutscene().GetVideo(), nullptr) << "the video and its texture go with the level's start";
+        EXPECT_EQ(video.use_count(), 1);
     }
 
     TEST_F(MainMenuTest, AnUnplayableIntroVideoIsSkipped)

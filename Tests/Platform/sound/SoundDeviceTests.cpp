@@ -198,3 +198,41 @@ TEST(SoundDevice, SoundsDecodeWhileTheDeviceMixes)
     EXPECT_TRUE(IsPlaying(playing.back().second));
     EXPECT_EQ(system->Release(), Result::Ok);
 }
+
+// Long music streams while SDL's thread mixes: several channels of one sound at once, pitch
+// changes, a sound released while it plays, the system released with streams still playing.
+TEST(SoundDevice, LongSoundsStreamWhileTheDeviceMixes)
+{
+    const ScopedEnvironment driver("SDL_AUDIODRIVER", "dummy");
+    TestSupport::TemporaryFolder folder;
+    const std::string path = (folder.Path() / "long_music.ogg").string();
+    ASSERT_TRUE(SoundFiles::Write(path, SoundFiles::Noise((STREAM_AFTER_SECONDS + 1) * 48000 * 2, 5), 2, 48000, SoundFiles::Format::OggVorbis));
+    System* system = MakeDeviceSystem();
+    ASSERT_TRUE(system->IsDeviceOpen());
+    Sound* music = nullptr;
+    Sound* other = nullptr;
+    ASSERT_EQ(system->CreateSound(path.c_str(), MODE_LOOP_NORMAL, nullptr, &music), Result::Ok);
+    ASSERT_EQ(system->CreateSound(path.c_str(), MODE_DEFAULT, nullptr, &other), Result::Ok);
+    std::vector<Channel> channels(3);
+    for (Channel& channel : channels)
+    {
+        ASSERT_EQ(system->PlaySound(music, nullptr, false, &channel), Result::Ok);
+    }
+    Channel shot;
+    ASSERT_EQ(system->PlaySound(other, nullptr, false, &shot), Result::Ok);
+    for (int i = 0; i < 10; ++i)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        EXPECT_EQ(channels[static_cast<std::size_t>(i) % channels.size()].SetPitch(0.5f + 0.25f * static_cast<float>(i % 4)), Result::Ok);
+        EXPECT_EQ(system->Update(), Result::Ok);
+    }
+    for (const Channel& channel : channels)
+    {
+        EXPECT_TRUE(IsPlaying(channel));
+    }
+    EXPECT_TRUE(IsPlaying(shot));
+    ASSERT_EQ(other->Release(), Result::Ok);
+    EXPECT_FALSE(IsPlaying(shot));
+    EXPECT_TRUE(IsPlaying(channels.front()));
+    EXPECT_EQ(system->Release(), Result::Ok);
+}

@@ -34,7 +34,7 @@ namespace Vra
 
     bool Video::Init(const char* aPath, bool aPlayAudio)
     {
-        if (myDecoder)
+        if (myDecoder || myStatus != 0)
         {
             return false;
         }
@@ -152,8 +152,18 @@ namespace Vra
         return true;
     }
 
+    void Video::ReleaseDecoder()
+    {
+        if (myDecoder)
+        {
+            myPicturesShownBefore = myDecoder->GetPicturesConverted();
+        }
+        myDecoder.reset();
+        myIsPlaying = false;
+    }
+
     std::uint32_t Video::GetPicturesShown() const
     {
-        return myDecoder ? myDecoder->GetPicturesConverted() : 0;
+        return myDecoder ? myDecoder->GetPicturesConverted() : myPicturesShownBefore;
     }
 }

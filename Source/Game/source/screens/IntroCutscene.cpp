@@ -62,7 +62,22 @@ void IntroCutscene::Update(bool& aIsPlaying, float aDeltaTime)
         AudioManager::GetInstance().Stop(SOUND);
         std::cout << "Video Over" << std::endl;
         aIsPlaying = false;
+        Stop();
     }
+}
+
+void IntroCutscene::Stop()
+{
+    if (myVideo)
+    {
+        myVideo->ReleaseDecoder();
+    }
+}
+
+void IntroCutscene::Release()
+{
+    mySharedData.myColorTexture = nullptr;
+    myVideo.reset();
 }
 
 void IntroCutscene::Render() const

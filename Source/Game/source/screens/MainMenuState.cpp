@@ -120,9 +120,10 @@ bool MainMenuState::Update(float aDeltaTime, CommonUtilities::InputHandler& anIn
 
 void MainMenuState::UpdateLoading(float aDeltaTime, const CommonUtilities::InputHandler& anInput)
 {
-    if (MenuNavigation::IsChoosePressed(anInput))
+    if (MenuNavigation::IsChoosePressed(anInput) && myIsIntroPlaying)
     {
         myIsIntroPlaying = false;
+        myIntroCutscene.Stop();
     }
     if (myIsIntroPlaying)
     {
@@ -134,6 +135,8 @@ void MainMenuState::UpdateLoading(float aDeltaTime, const CommonUtilities::Input
         myShowLoadingScreen = false;
         std::unique_ptr<SceneState> level = myLevelLoading.TakeLevel();
         myIsLoadingLevel = false;
+        // Never drawn again: a new start makes a new video.
+        myIntroCutscene.Release();
         if (level)
         {
             mySceneStateStack->PushLayer(std::move(level));
