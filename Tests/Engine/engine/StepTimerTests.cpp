@@ -56,6 +56,11 @@ namespace
         float myExpectedDelta;
     };
 
+    void PrintTo(const ClockCase& aCase, std::ostream* anOut)
+    {
+        *anOut << aCase.myStepNanoseconds << " ns steps make " << aCase.myExpectedDelta << " s";
+    }
+
     class StepTimerOnAClock : public ::testing::TestWithParam<ClockCase> {};
 
     // The engine's clock reads the clock it was given, one reading a step, and still clamps.
