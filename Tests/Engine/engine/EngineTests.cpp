@@ -12,6 +12,7 @@
 #include "window/MessageQueue.h"
 #include "window/SystemServices.h"
 #include "window/Window.h"
+#include "ParamNames.h"
 
 #include <chrono>
 #include <thread>
@@ -63,6 +64,11 @@ namespace
         bool myIsNamed;
     };
 
+    void PrintTo(const MissingShaderCase& aCase, std::ostream* anOut)
+    {
+        *anOut << "without " << aCase.myShader << (aCase.myStartSucceeds ? " the engine starts" : " the engine does not start");
+    }
+
     class EngineWithMissingShader : public EngineLifecycle, public ::testing::WithParamInterface<MissingShaderCase> {};
 
     // A missing post pass fails the start after the texture manager and before the text service;
@@ -104,7 +110,7 @@ namespace
         MissingShaderCase{ "Shaders/PostprocessPixelate_PS", false, true, true },
         MissingShaderCase{ "shaders/instanced_sprite_shader_VS", true, true, true },
         MissingShaderCase{ "Shaders/LambertModelShaderPS", true, true, false }),
-        [](const auto& anInfo) { return std::to_string(anInfo.index); });
+        [](const auto& anInfo) { return TestSupport::ParamName(anInfo.param.myShader); });
 
     TEST_F(EngineLifecycle, ADrawerWithoutItsShadersStaysUnloaded)
     {
@@ -238,6 +244,11 @@ namespace
         bool myIsOn;
     };
 
+    void PrintTo(const FeatureCase& aCase, std::ostream* anOut)
+    {
+        *anOut << "mask " << aCase.myMask << ", feature " << static_cast<std::uint32_t>(aCase.myFeature) << (aCase.myIsOn ? " on" : " off");
+    }
+
     class DebugFeatures : public EngineLifecycle, public ::testing::WithParamInterface<FeatureCase> {};
 
     TEST_P(DebugFeatures, AnswersByTheMaskWithAllNineBitsMeaningEverything)
@@ -259,7 +270,10 @@ namespace
         FeatureCase{ 32, DebugFeature::Drawcalls, false },
         FeatureCase{ 0, DebugFeature::Filewatcher, false },
         FeatureCase{ 0, static_cast<DebugFeature>(1024), false }),
-        [](const auto& anInfo) { return std::to_string(anInfo.index); });
+        [](const auto& anInfo)
+        {
+            return "Mask" + std::to_string(anInfo.param.myMask) + "Feature" + std::to_string(static_cast<std::uint32_t>(anInfo.param.myFeature));
+        });
 
     TEST_F(EngineLifecycle, TheFileWatcherFollowsTheEnginesFeatureMask)
     {

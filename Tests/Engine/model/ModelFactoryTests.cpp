@@ -279,6 +279,12 @@ namespace
         std::string myEffects;
     };
 
+    void PrintTo(const SuffixCase& aCase, std::ostream* anOut)
+    {
+        *anOut << aCase.myName << ": " << aCase.myModelPath << " takes " << aCase.myColour << ", " << aCase.myNormal << ", "
+               << aCase.myMaterial << ", " << aCase.myEffects;
+    }
+
     class MaterialTextures : public ModelFactoryTest, public ::testing::WithParamInterface<SuffixCase> {};
 }
 

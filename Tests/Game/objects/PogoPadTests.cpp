@@ -103,6 +103,11 @@ namespace
         float myExpected;
     };
 
+    void PrintTo(const EaseCase& aCase, std::ostream* anOut)
+    {
+        *anOut << aCase.myCurrent << " eases to " << aCase.myExpected;
+    }
+
     class BeetleEaseTest : public testing::TestWithParam<EaseCase>
     {
     };

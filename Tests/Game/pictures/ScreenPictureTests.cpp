@@ -134,6 +134,11 @@ namespace
         double myMostDark;
     };
 
+    void PrintTo(const LevelPictures& aLevel, std::ostream* anOut)
+    {
+        *anOut << aLevel.myName << " (" << aLevel.myScenePath << " along " << aLevel.myTrack << ")";
+    }
+
     constexpr LevelPictures LEVEL_PICTURES[] = {
         { "Forest", "levels/level1.vrs", "level1.track", "level1_start", 0.35 },
         { "Cave", "levels/level_2_01.vrs", "level_2_01.track", "level2_start", 0.5 },

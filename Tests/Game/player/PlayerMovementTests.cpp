@@ -299,6 +299,11 @@ namespace
         float myExpected;
     };
 
+    void PrintTo(const DecelerationCase& aCase, std::ostream* anOut)
+    {
+        *anOut << aCase.myStart << " slows to " << aCase.myExpected;
+    }
+
     class DecelerationTest : public testing::TestWithParam<DecelerationCase>
     {
     };

@@ -24,6 +24,11 @@ namespace
         const char* myScenePath;
     };
 
+    void PrintTo(const LevelCase& aCase, std::ostream* anOut)
+    {
+        *anOut << aCase.myName << " (" << aCase.myScenePath << ")";
+    }
+
     constexpr LevelCase LEVELS[] = {
         { "Forest", "levels/level1.vrs" },
         { "Cave", "levels/level_2_01.vrs" },

@@ -36,6 +36,11 @@ namespace
         int myPromptCount;
     };
 
+    void PrintTo(const LevelFacts& aFacts, std::ostream* anOut)
+    {
+        *anOut << aFacts.myName << " (" << aFacts.myScenePath << ")";
+    }
+
     const LevelFacts LEVELS[] = {
         { "Forest", "levels/level1.vrs", "levels/level_2_01.vrs", "1", false, true, { "DoubleJump", "WallJump" }, { CutsceneKind::INTRO }, 3 },
         { "Cave", "levels/level_2_01.vrs", "levels/level_3_01.vrs", "2", true, false, { "Dash" }, {}, 1 },

@@ -18,6 +18,11 @@ namespace
         const char* myTrack;
     };
 
+    void PrintTo(const LevelTrack& aTrack, std::ostream* anOut)
+    {
+        *anOut << aTrack.myName << " (" << aTrack.myScenePath << " along " << aTrack.myTrack << ")";
+    }
+
     // Each track plays its level from the start to the hand-over to the next one (the last level
     // to the end of its outro); the cave is played on the gamepad.
     constexpr LevelTrack LEVEL_TRACKS[] = {

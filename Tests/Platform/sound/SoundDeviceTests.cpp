@@ -8,6 +8,7 @@
 #include "ScopedEnvironment.h"
 #include "SoundFiles.h"
 #include "TemporaryFolder.h"
+#include "ParamNames.h"
 
 #include <gtest/gtest.h>
 
@@ -67,7 +68,21 @@ namespace
 
 // On the dummy driver SDL's thread mixes; without any driver the system mixes silently on the
 // wall clock. Either way a one-shot ends in real time.
-class SoundOutput : public ::testing::TestWithParam<std::pair<const char*, bool>>
+namespace
+{
+    struct DriverCase
+    {
+        const char* myDriver;
+        bool myOpensDevice;
+    };
+
+    void PrintTo(const DriverCase& aCase, std::ostream* anOut)
+    {
+        *anOut << "driver " << aCase.myDriver << (aCase.myOpensDevice ? " opens the device" : " leaves no device");
+    }
+}
+
+class SoundOutput : public ::testing::TestWithParam<DriverCase>
 {
 };
 
@@ -89,7 +104,8 @@ TEST_P(SoundOutput, AOneShotEndsInRealTime)
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, SoundOutput,
-                         ::testing::Values(std::make_pair("dummy", true), std::make_pair("no-such-driver", false)));
+                         ::testing::Values(DriverCase{ "dummy", true }, DriverCase{ "no-such-driver", false }),
+                         [](const auto& anInfo) { return TestSupport::ParamName(anInfo.param.myDriver); });
 
 // The test thread plays, changes and stops channels and effects while SDL's thread mixes them.
 TEST(SoundDevice, ControlCallsAndTheDeviceThreadShareTheMixer)
