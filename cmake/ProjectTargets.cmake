@@ -37,6 +37,25 @@ if(CMAKE_CXX_FLAGS MATCHES "sanitize=thread")
     list(APPEND VRA_SANITIZER_OPTIONS "LP_NUM_THREADS=0")
 endif()
 
+# vra_test_group(<suite> <label> FILTER <gtest patterns> [PROCESSORS <n>])
+# Gives the suite's tests that match the patterns (":"-separated, all positive) a CTest label of
+# their own, for choosing or leaving them out ("ctest -L pictures", "ctest -LE ..."). PROCESSORS is
+# what each of them keeps busy: CTest counts it against -j, and Mesa's software rasteriser gets
+# that many threads (LP_NUM_THREADS). Declared before vra_add_test_suite; a test falls in the first
+# group that matches it, the rest in none.
+function(vra_test_group suite label)
+    cmake_parse_arguments(ARG "" "FILTER;PROCESSORS" "" ${ARGN})
+    if(NOT ARG_FILTER)
+        message(FATAL_ERROR "vra_test_group(${suite} ${label}) names no FILTER")
+    endif()
+    if(NOT ARG_PROCESSORS)
+        set(ARG_PROCESSORS 1)
+    endif()
+    set_property(GLOBAL APPEND PROPERTY VRA_TEST_GROUPS_${suite} ${label})
+    set_property(GLOBAL PROPERTY VRA_TEST_GROUP_${suite}_${label}_FILTER "${ARG_FILTER}")
+    set_property(GLOBAL PROPERTY VRA_TEST_GROUP_${suite}_${label}_PROCESSORS ${ARG_PROCESSORS})
+endfunction()
+
 # vra_add_test_suite(<name> <test dir> <libraries...>)
 # One test executable per library: every .cpp below <test dir>, registered with CTest test by test.
 function(vra_add_test_suite name dir)
@@ -56,10 +75,24 @@ function(vra_add_test_suite name dir)
     # that takes a damaged file's word for its size would ask for many.
     set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR
         "${CMAKE_COMMAND};-E;env;SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;VRA_SOURCE_DIR=${CMAKE_SOURCE_DIR};VRA_BIN_DIR=${VRA_BIN_DIR};${VRA_SANITIZER_OPTIONS}")
-    # The soak runs as tests of its own (Tests/CMakeLists.txt), not one per discovered test.
+    # One discovery per group, so each carries its label and its processors; Mesa's rasteriser
+    # otherwise starts a thread per core in every test process, and a parallel run oversubscribes
+    # the machine. The soak runs as tests of its own (Tests/CMakeLists.txt).
+    get_property(groups GLOBAL PROPERTY VRA_TEST_GROUPS_${name})
+    set(grouped "GameSoak.*")
+    foreach(group IN LISTS groups)
+        get_property(filter GLOBAL PROPERTY VRA_TEST_GROUP_${name}_${group}_FILTER)
+        get_property(processors GLOBAL PROPERTY VRA_TEST_GROUP_${name}_${group}_PROCESSORS)
+        gtest_discover_tests(${name}
+            TEST_FILTER "${filter}-${grouped}"
+            WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests
+            DISCOVERY_TIMEOUT 60
+            PROPERTIES TIMEOUT 300 LABELS ${group} PROCESSORS ${processors} ENVIRONMENT LP_NUM_THREADS=${processors})
+        string(APPEND grouped ":${filter}")
+    endforeach()
     gtest_discover_tests(${name}
-        TEST_FILTER "-GameSoak.*"
+        TEST_FILTER "-${grouped}"
         WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests
         DISCOVERY_TIMEOUT 60
-        PROPERTIES TIMEOUT 300)
+        PROPERTIES TIMEOUT 300 ENVIRONMENT LP_NUM_THREADS=1)
 endfunction()

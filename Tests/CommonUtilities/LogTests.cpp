@@ -26,6 +26,25 @@ namespace
         LogSeverity mySeverity;
     };
 
+    const char* SeverityName(LogSeverity aSeverity)
+    {
+        switch (aSeverity)
+        {
+        case LogSeverity::Information:
+            return "Information";
+        case LogSeverity::Warning:
+            return "Warning";
+        case LogSeverity::Error:
+            return "Error";
+        }
+        return "Unknown";
+    }
+
+    void PrintTo(const SeverityCase& aCase, std::ostream* anOut)
+    {
+        *anOut << SeverityName(aCase.mySeverity);
+    }
+
     class LogBySeverity : public testing::TestWithParam<SeverityCase>
     {
     };
@@ -100,7 +119,8 @@ TEST_P(LogBySeverity, SubscriberGetsTheWholeLineWithItsSeverity)
 INSTANTIATE_TEST_SUITE_P(Log, LogBySeverity,
     testing::Values(SeverityCase{ &CommonUtilities::LogInfo, LogSeverity::Information },
                     SeverityCase{ &CommonUtilities::LogWarning, LogSeverity::Warning },
-                    SeverityCase{ &CommonUtilities::LogError, LogSeverity::Error }));
+                    SeverityCase{ &CommonUtilities::LogError, LogSeverity::Error }),
+    [](const auto& anInfo) { return std::string(SeverityName(anInfo.param.mySeverity)); });
 
 TEST(Log, EverySubscriberSeesTheLinesLoggedWhileItLives)
 {

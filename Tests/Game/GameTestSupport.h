@@ -43,7 +43,8 @@ namespace GameTestSupport
             fs::copy_file(TestSupport::FontFile(aName), GameFolder() / "Text" / aName, fs::copy_options::overwrite_existing);
         }
 
-        // Presents this frame and opens the next with the clear colour (sRGB).
+        // Presents this frame and opens the next with the clear colour (sRGB). For a component drawn
+        // alone, with no game object; the game's frames run through RunFrame (FixedStepFrames.h).
         void NextFrame(const Vra::Color& aClearColor = { 0.0f, 0.0f, 0.0f, 1.0f }) const
         {
             Vra::Engine& engine = *Vra::Engine::GetInstance();

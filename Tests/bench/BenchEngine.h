@@ -2,6 +2,7 @@
 // Starts the engine headless for a benchmark: a settings folder of its own in the temporary
 // folder, the build's cooked shaders and assets, and a small window with one frame begun.
 #include "Engine.h"
+#include "Log.h"
 #include "settings/EngineConfiguration.h"
 #include "settings/Settings.h"
 #include "window/ModulePath.h"
@@ -52,18 +53,16 @@ namespace BenchEngine
     }
 
     // The benchmark program's main: runs what the command line selects, then shuts the engine down.
-    // Keeps what the measured code prints on standard output out of the figures.
+    // Keeps what the measured code logs off the streams and out of the figures.
     class QuietOutput
     {
     public:
-        QuietOutput() : myOld(std::cout.rdbuf(myBuffer.rdbuf())) {}
-        ~QuietOutput() { std::cout.rdbuf(myOld); }
+        QuietOutput() : mySubscription([](CommonUtilities::LogSeverity, std::string_view) {}, CommonUtilities::LogEcho::Silent) {}
         QuietOutput(const QuietOutput&) = delete;
         QuietOutput& operator=(const QuietOutput&) = delete;
 
     private:
-        std::ostringstream myBuffer;
-        std::streambuf* myOld;
+        CommonUtilities::LogSubscription mySubscription;
     };
 
     inline int RunBenchmarks(int argc, char** argv)

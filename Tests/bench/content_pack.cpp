@@ -16,6 +16,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <future>
 #include <iostream>
@@ -72,6 +73,27 @@ namespace
         return ticks / static_cast<double>(sysconf(_SC_CLK_TCK));
     }
 
+    // Resident memory now, and the most the process has had resident so far, in MiB.
+    double ResidentMiB(const char* aField)
+    {
+        std::ifstream status("/proc/self/status");
+        std::string line;
+        while (std::getline(status, line))
+        {
+            if (line.rfind(aField, 0) == 0)
+            {
+                return std::atof(line.c_str() + std::char_traits<char>::length(aField)) / 1024.0;
+            }
+        }
+        return 0.0;
+    }
+
+    void CountResidentMemory(benchmark::State& aState, const char* aName)
+    {
+        aState.counters[aName] = ResidentMiB("VmRSS:");
+        aState.counters["peak_rss_MiB"] = ResidentMiB("VmHWM:");
+    }
+
     // The game as the build lays it out: <bin> is the executable's folder and the working folder,
     // so its own "settings/Game.json" (window, asset folders) and tables are read.
     bool Start(benchmark::State& aState)
@@ -86,7 +108,8 @@ namespace
             }
             setenv("SDL_VIDEODRIVER", "offscreen", 0);
             Platform::SetModulePathOverride((bin / "bench_content_pack").string());
-            return Vra::LoadSettings("Game.json") && Vra::Engine::Start() && Vra::Engine::GetInstance()->BeginFrame();
+            // Started between frames: the main loop's frame begins its own.
+            return Vra::LoadSettings("Game.json") && Vra::Engine::Start();
         }();
         if (!isStarted)
         {
@@ -112,12 +135,10 @@ namespace
             GameWorld world;
             world.InitMainMenu(input);
             Transition::GetInstance()->Init(TRANSITION_SPEED, TRANSITION_ACCELERATION);
-            input.Update();
-            world.Update(FRAME_TIME, input);
-            world.Render();
-            Vra::Engine::GetInstance()->EndFrame();
+            GameTestSupport::FixedStepFrames frames(FRAME_TIME);
+            frames.Run(world, input);
             aState.SetIterationTime(Seconds(Clock::now() - start));
-            Vra::Engine::GetInstance()->BeginFrame();
+            CountResidentMemory(aState, "menu_rss_MiB");
         }
     }
     BENCHMARK(BM_StartUpToFirstMenuFrame)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
@@ -154,6 +175,7 @@ namespace
             if (anIsFirstLoad)
             {
                 aState.SetIterationTime(Seconds(Clock::now() - start));
+                CountResidentMemory(aState, "level_rss_MiB");
                 continue;
             }
             aState.PauseTiming();
@@ -175,7 +197,9 @@ namespace
     {
         TimeLevelLoads(aState, false);
     }
-    BENCHMARK(BM_LevelLoadOnTask)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+    // Wall time: the main thread only waits for the task, so its own CPU time would take tens of
+    // seconds of loads to reach the minimum.
+    BENCHMARK(BM_LevelLoadOnTask)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime();
 
     // One pass over the level's track per iteration; the time is that of its frames' updates and
     // render submissions, reported per frame.
@@ -220,6 +244,8 @@ namespace
             whole = runner.GetWholeFrameSeconds();
             rasteriserCpu = ThreadsCpuSeconds("llvmpipe") - rasteriserStart;
             aState.SetIterationTime(frames ? measured / static_cast<double>(frames) : 0.0);
+            // After the whole track, the level and its sounds, effects and texts still alive.
+            CountResidentMemory(aState, "level_rss_MiB");
             world.reset();
         }
         aState.counters["frames"] = static_cast<double>(frames);

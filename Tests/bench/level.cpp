@@ -118,6 +118,8 @@ namespace
                 stack.Update(1.0f / 60.0f, input);
             }
         }
+        // Less than the game's frame: the level's own update and render, on a stack without the
+        // game object, with the frame ended by hand outside the measure.
         Vra::Engine& engine = *Vra::Engine::GetInstance();
         for (auto _ : aState)
         {

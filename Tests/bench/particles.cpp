@@ -111,15 +111,15 @@ namespace
         const std::filesystem::path root = std::filesystem::temp_directory_path() / "vra_bench_particles";
         TestSupport::WriteSolidDds(root / "data" / "sprites" / "bench_sheet.dds", 64, 32, { 255, 255, 255, 255 });
         std::ofstream(root / "bench_vfx.json") << R"({ "VFX": [ { "name": "Bench", "texture": "sprites/bench_sheet.dds", "framesX": 4, "framesY": 2, "frameTime": 0.05, "startSize": [36, 36], "endSize": [72, 72] } ] })";
-        // The manager reports every load and spawn on standard output; not while measuring.
-        std::ostringstream quiet;
-        std::streambuf* const previous = std::cout.rdbuf(quiet.rdbuf());
-        aManager.LoadFromFile((root / "bench_vfx.json").string());
-        for (int index = 0; index < EFFECT_COUNT; ++index)
+        // The manager logs every load and spawn; not while measuring.
         {
-            aManager.Spawn("Bench", { -5000.0f - static_cast<float>(index % 97), -5000.0f }, true, index % 2 == 0, 0.0f);
+            const BenchEngine::QuietOutput quiet;
+            aManager.LoadFromFile((root / "bench_vfx.json").string());
+            for (int index = 0; index < EFFECT_COUNT; ++index)
+            {
+                aManager.Spawn("Bench", { -5000.0f - static_cast<float>(index % 97), -5000.0f }, true, index % 2 == 0, 0.0f);
+            }
         }
-        std::cout.rdbuf(previous);
         return aManager.GetInstances().size() == EFFECT_COUNT;
     }
 

@@ -4,6 +4,7 @@
 // states and collision alone, and with the shipped bird's model playing its clips.
 #include "BenchEngine.h"
 
+#include "level/LevelPlayerServices.h"
 #include "level/LevelState.h"
 #include "objects/AbilityPickup.h"
 #include "objects/Checkpoint.h"
@@ -20,6 +21,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <memory>
 #include <vector>
 
 namespace
@@ -65,7 +67,7 @@ namespace
             myCheckpoints.resize(1);
             myCheckpoints[0].myBox = { { 20000.0f, 0.0f, 0.0f }, { 20100.0f, 500.0f, 100.0f } };
 
-            myPlayer.Init(myLevel, { 0.0f, 0.0f, 0.0f }, true, true, true);
+            myPlayer.Init(std::make_unique<LevelPlayerServices>(myLevel), { 0.0f, 0.0f, 0.0f }, true, true, true);
             myPlayer.SetCollisionSet(&myCollisionSet);
             myPlayer.SetEventTriggers(triggers);
             myPlayer.SetPogoPads(&myPads);
@@ -122,8 +124,8 @@ namespace
     void RunLevel(benchmark::State& aState)
     {
         // The game's own progress lines (model loading, clip changes) would be timed with it.
-        std::streambuf* const output = std::cout.rdbuf(nullptr);
         {
+            const BenchEngine::QuietOutput quiet;
             BenchLevel level;
             int frame = 0;
             for (int warmUp = 0; warmUp < 120; ++warmUp)
@@ -136,8 +138,6 @@ namespace
             }
             benchmark::DoNotOptimize(level.myPlayer.GetPosition());
         }
-        std::cout.clear();
-        std::cout.rdbuf(output);
         aState.counters["frames/s"] = benchmark::Counter(static_cast<double>(aState.iterations()), benchmark::Counter::kIsRate);
     }
 

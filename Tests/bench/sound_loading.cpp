@@ -41,15 +41,11 @@ namespace
         }
         for (auto _ : aState)
         {
-            std::ostringstream quiet;
-            std::streambuf* const old = std::cout.rdbuf(quiet.rdbuf());
-            {
-                AudioManager manager(OutputType::Memory);
-                const auto start = Clock::now();
-                manager.Init();
-                aState.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
-            }
-            std::cout.rdbuf(old);
+            const BenchEngine::QuietOutput quiet;
+            AudioManager manager(OutputType::Memory);
+            const auto start = Clock::now();
+            manager.Init();
+            aState.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
         }
     }
     BENCHMARK(BM_AudioManagerInit)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);

@@ -56,7 +56,10 @@ namespace
     {
         Milestone myMilestone;
         std::int64_t myResidentKiB;
+        std::int64_t myPeakResidentKiB;
         std::int64_t myClockNs;
+        // User and system time of the whole process so far.
+        std::int64_t myCpuNs;
     };
 
     fs::path BinFolder()
@@ -77,9 +80,32 @@ namespace
         return resident * (sysconf(_SC_PAGESIZE) / 1024);
     }
 
+    // The most the process has had resident so far.
+    std::int64_t PeakResidentKiB()
+    {
+        std::ifstream status("/proc/self/status");
+        std::string line;
+        while (std::getline(status, line))
+        {
+            if (line.rfind("VmHWM:", 0) == 0)
+            {
+                return std::atoll(line.c_str() + 6);
+            }
+        }
+        return 0;
+    }
+
+    std::int64_t CpuNs()
+    {
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        const auto nanoseconds = [](const timeval& aTime) { return std::int64_t{ aTime.tv_sec } * 1000000000 + std::int64_t{ aTime.tv_usec } * 1000; };
+        return nanoseconds(usage.ru_utime) + nanoseconds(usage.ru_stime);
+    }
+
     void Send(int aPipe, Milestone aMilestone)
     {
-        const Report report{ aMilestone, ResidentKiB(), Clock::now().time_since_epoch().count() };
+        const Report report{ aMilestone, ResidentKiB(), PeakResidentKiB(), Clock::now().time_since_epoch().count(), CpuNs() };
         (void)!write(aPipe, &report, sizeof(report));
     }
 
@@ -209,6 +235,8 @@ namespace
         }
         double SecondsBetween(Milestone aFrom, Milestone aTo) const { return SecondsTo(aTo) - SecondsTo(aFrom); }
         double ResidentMiB(Milestone aMilestone) const { return static_cast<double>(myReports[static_cast<int>(aMilestone)].myResidentKiB) / 1024.0; }
+        double PeakResidentMiB(Milestone aMilestone) const { return static_cast<double>(myReports[static_cast<int>(aMilestone)].myPeakResidentKiB) / 1024.0; }
+        double CpuSeconds(Milestone aMilestone) const { return static_cast<double>(myReports[static_cast<int>(aMilestone)].myCpuNs) / 1e9; }
     };
 
     // Starts this program as a child in aMode and collects its reports until aLast came.
@@ -259,6 +287,7 @@ namespace
     void BM_BareSdlGlFloor(benchmark::State& aState)
     {
         double resident = 0.0;
+        double cpu = 0.0;
         for (auto _ : aState)
         {
             const ChildRun run = StartChild(FLOOR_CHILD_FLAG, -1, Milestone::FloorFramePresented);
@@ -269,8 +298,10 @@ namespace
             }
             aState.SetIterationTime(run.SecondsTo(Milestone::FloorFramePresented));
             resident += run.ResidentMiB(Milestone::FloorFramePresented);
+            cpu += run.CpuSeconds(Milestone::FloorFramePresented);
         }
         aState.counters["rss_MiB"] = resident / static_cast<double>(aState.iterations());
+        aState.counters["cpu_ms"] = 1000.0 * cpu / static_cast<double>(aState.iterations());
     }
     BENCHMARK(BM_BareSdlGlFloor)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
@@ -278,6 +309,8 @@ namespace
     void BM_StartUpToFirstMenuFrame(benchmark::State& aState)
     {
         double resident = 0.0;
+        double peak = 0.0;
+        double cpu = 0.0;
         double faults = 0.0;
         for (auto _ : aState)
         {
@@ -289,10 +322,14 @@ namespace
             }
             aState.SetIterationTime(run.SecondsTo(Milestone::MenuFramePresented));
             resident += run.ResidentMiB(Milestone::MenuFramePresented);
+            peak += run.PeakResidentMiB(Milestone::MenuFramePresented);
+            cpu += run.CpuSeconds(Milestone::MenuFramePresented);
             faults += static_cast<double>(run.myMinorFaults);
         }
         const auto iterations = static_cast<double>(aState.iterations());
         aState.counters["rss_MiB"] = resident / iterations;
+        aState.counters["peak_rss_MiB"] = peak / iterations;
+        aState.counters["cpu_ms"] = 1000.0 * cpu / iterations;
         aState.counters["minor_faults"] = faults / iterations;
     }
     BENCHMARK(BM_StartUpToFirstMenuFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
@@ -308,6 +345,7 @@ namespace
         double toFrame = 0.0;
         double menuResident = 0.0;
         double levelResident = 0.0;
+        double peak = 0.0;
         for (auto _ : aState)
         {
             const ChildRun run = StartChild(GAME_CHILD_FLAG, level, Milestone::LevelFramePresented);
@@ -320,11 +358,13 @@ namespace
             toFrame += run.SecondsBetween(Milestone::LevelLoadStarted, Milestone::LevelFramePresented);
             menuResident += run.ResidentMiB(Milestone::MenuFramePresented);
             levelResident += run.ResidentMiB(Milestone::LevelFramePresented);
+            peak += run.PeakResidentMiB(Milestone::LevelFramePresented);
         }
         const auto iterations = static_cast<double>(aState.iterations());
         aState.counters["to_first_frame_ms"] = 1000.0 * toFrame / iterations;
         aState.counters["menu_rss_MiB"] = menuResident / iterations;
         aState.counters["level_rss_MiB"] = levelResident / iterations;
+        aState.counters["peak_rss_MiB"] = peak / iterations;
     }
     BENCHMARK(BM_LevelFirstLoadFromMenu)->DenseRange(0, 2)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 }

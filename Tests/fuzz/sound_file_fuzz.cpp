@@ -1,6 +1,6 @@
 // libFuzzer target: any bytes as a sound file, through the reader the sound system decodes with:
 // the header check, then the whole decode as a one-shot and as a loop. A decoded sound always
-// holds at least one frame and the guard frame after its last.
+// holds at least one frame in the layout its header promised, and the guard frame after its last.
 #include "FuzzSupport.h"
 
 #include "sound/impl/SoundFileReader.h"
@@ -14,9 +14,16 @@ namespace
     using Platform::Sound::impl::SampleData;
     using Platform::Sound::impl::SoundFile;
 
-    bool SameBits(const float* aFrame, const float* anOther)
+    bool IsSilent(const unsigned char* aFrame, std::size_t aFrameBytes)
     {
-        return std::memcmp(aFrame, anOther, 2 * sizeof(float)) == 0;
+        for (std::size_t i = 0; i < aFrameBytes; ++i)
+        {
+            if (aFrame[i] != 0)
+            {
+                return false;
+            }
+        }
+        return true;
     }
 }
 
@@ -35,14 +42,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* someData, size_t aSize)
         SampleData samples;
         samples.myIsLooping = isLooping;
         sound->Decode(samples, keepGoing);
-        const float* frames = samples.myFrames.get();
-        if (frames == nullptr || samples.myFrameCount < 1)
+        const auto* frames = static_cast<const unsigned char*>(samples.myFrames.get());
+        if (frames == nullptr || samples.myFrameCount < 1 || samples.myFormat != sound->GetFormat() ||
+            samples.myChannels != sound->GetStoredChannels())
         {
             std::abort();
         }
-        const float* guard = frames + 2 * static_cast<std::size_t>(samples.myFrameCount);
-        const float silence[2] = {0.0f, 0.0f};
-        if (!SameBits(guard, isLooping ? frames : silence))
+        const std::size_t frameBytes = sound->GetFrameBytes();
+        const unsigned char* guard = frames + frameBytes * static_cast<std::size_t>(samples.myFrameCount);
+        if (isLooping ? std::memcmp(guard, frames, frameBytes) != 0 : !IsSilent(guard, frameBytes))
         {
             std::abort();
         }

@@ -303,18 +303,63 @@ namespace ContentTool
                 spike.push_back({114.0f - 50.0f * std::pow(t, 1.6f) + 3.0f * std::sin(t * 23.0f) * (1.0f - t), 24.0f + 484.0f * t});
             }
             spike.push_back({114.0f, 24.0f});
+            // A dark rim, so that the pale ice reads against a pale sky and snow.
+            FillShape(image, Whole(image), [&](Vec2 p) { return PolygonDistance(p, spike) - 7.0f; }, [](Vec2) { return Hex(0x1f3e63); });
             FillShape(image, Whole(image), [&](Vec2 p) { return PolygonDistance(p, spike); },
                       [](Vec2 p) {
                           const float t = Clamp01(p.y / 512.0f);
                           Colour colour = Mix(WithAlpha(Hex(0xe6f6fd), 0.95f), WithAlpha(Hex(0x9fd6ee), 0.85f), t);
                           const float highlight = std::exp(-std::pow((p.x - (40.0f + 20.0f * t)) / 7.0f, 2.0f));
                           const float shade = SmoothStep(64.0f, 110.0f, p.x + 30.0f * t);
-                          colour = Mix(colour, WithAlpha(Hex(0x5d9cc4), colour.a), shade * 0.5f);
+                          colour = Mix(colour, WithAlpha(Hex(0x3f7fb0), colour.a), shade * 0.7f);
                           return Mix(colour, WithAlpha(Palette::WHITE, colour.a), highlight * 0.8f);
                       });
             FillShape(image, Whole(image),
                       [](Vec2 p) { return EllipseDistance(p, {64.0f, 22.0f}, {62.0f, 20.0f}) + (Fbm(p.x / 9.0f, p.y / 9.0f, 3, 17u) - 0.5f) * 10.0f; },
                       [](Vec2 p) { return Mix(Palette::SNOW, Hex(0xc4d6ea), Clamp01((p.y - 10.0f) / 30.0f)); });
+            return image;
+        }
+
+        // The ring behind an ability feather: a gold halo around a dark disc, so that the white
+        // feather stands out on a pale sky as on a dark cave.
+        Image PickupGlow()
+        {
+            Image image(256, 256);
+            const Vec2 centre{128.0f, 128.0f};
+            const Colour gold = Hex(0xffc940);
+            Glow(image, centre, 128.0f, WithAlpha(gold, 0.8f));
+            SoftDisc(image, centre, 100.0f, WithAlpha(Hex(0x1b2f5e), 0.8f), 0.8f);
+            FillShape(image, Whole(image), [&](Vec2 p) { return std::abs(CircleDistance(p, centre, 98.0f)) - 6.0f; },
+                      [&](Vec2) { return gold; });
+            for (int i = 0; i < 4; ++i)
+            {
+                const float angle = PI / 4.0f + i * PI / 2.0f;
+                Sparkle(image, centre + Vec2{std::cos(angle), std::sin(angle)} * 98.0f, 22.0f, Palette::WHITE);
+            }
+            return image;
+        }
+
+        // What stands at a level's way out: a post with a lit lantern on top and a red sign
+        // whose white arrow points on; its foot is the bottom edge.
+        Image ExitMarker()
+        {
+            Image image(256, 512);
+            const Colour wood = Hex(0x4a3426);
+            Glow(image, {128.0f, 92.0f}, 120.0f, WithAlpha(Hex(0xffd46b), 0.85f));
+            FillShape(image, Whole(image), [](Vec2 p) { return RoundedBoxDistance(p, {128.0f, 312.0f}, {13.0f, 196.0f}, 4.0f); },
+                      [&](Vec2) { return wood; });
+            // The lantern: a dark frame around a bright flame.
+            FillShape(image, Whole(image), [](Vec2 p) { return RoundedBoxDistance(p, {128.0f, 92.0f}, {36.0f, 46.0f}, 8.0f); },
+                      [](Vec2) { return Hex(0x2a1d16); });
+            FillShape(image, Whole(image), [](Vec2 p) { return RoundedBoxDistance(p, {128.0f, 94.0f}, {26.0f, 34.0f}, 6.0f); },
+                      [](Vec2 p) { return Mix(Hex(0xfff4c2), Hex(0xffb534), Clamp01((p.y - 70.0f) / 50.0f)); });
+            // The sign: a red board with a white arrow pointing right.
+            const std::vector<Vec2> board{{30.0f, 190.0f}, {196.0f, 190.0f}, {240.0f, 240.0f}, {196.0f, 290.0f}, {30.0f, 290.0f}};
+            FillShape(image, Whole(image), [&](Vec2 p) { return PolygonDistance(p, board) - 3.0f; }, [](Vec2) { return Hex(0x2a1d16); });
+            FillShape(image, Whole(image), [&](Vec2 p) { return PolygonDistance(p, board) + 4.0f; }, [](Vec2) { return Hex(0xc8343a); });
+            const std::vector<Vec2> arrow{{60.0f, 228.0f}, {150.0f, 228.0f}, {150.0f, 208.0f}, {200.0f, 240.0f},
+                                          {150.0f, 272.0f}, {150.0f, 252.0f}, {60.0f, 252.0f}};
+            FillPolygon(image, arrow, Palette::WHITE);
             return image;
         }
     }
@@ -325,6 +370,8 @@ namespace ContentTool
             {"sprites/A_checkpointBreak.dds", true, [] { return PaintSheet(4, 4, 256, 256, CheckpointFrame); }},
             {"sprites/A_mushroomBreak.dds", false, [] { return PaintSheet(4, 4, 192, 192, MushroomFrame); }},
             {"sprites/S_VFX_Icicle.dds", true, Icicle},
+            {"sprites/S_VFX_PickupGlow.dds", true, PickupGlow},
+            {"sprites/parallax/S_PX_Exit_Marker.dds", true, ExitMarker},
         };
         for (int kind = 1; kind <= 6; ++kind)
         {

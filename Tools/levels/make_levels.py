@@ -45,6 +45,25 @@ TERRAIN_TOP_HEIGHT = 64.0   # as tall as the top's picture, at one texel a unit
 TERRAIN_OVERLAP = 2.0       # tiles reach this far under their right and lower neighbours
 TERRAIN_DEPTHS = {"Face": 100.0, "Top": 96.0, "Ledge": 92.0, "Trap": 88.0}
 
+# What stands at a level's way out (the exit's trigger box, or the outro's in the last level): a
+# lit post in the middle layer, its foot on the box's floor, in front of the terrain and behind
+# the bird.
+EXIT_MARKER = "sprites/parallax/S_PX_Exit_Marker.dds"
+EXIT_MARKER_SIZE = (160.0, 320.0)
+EXIT_MARKER_DEPTH = 60.0
+
+# Front-layer art must not lie where it hides what the bird meets: a box that kills, a ledge, or
+# the open air of a pit (where a sprite reads as a floor to walk on). Front sprites move with the
+# camera (x by camera x * z / 1000, y by camera y * z / 2000), so every camera that shows such a
+# place is tried. A pit is a stretch of ground at least PIT_DEPTH below the ground on both sides
+# and at most PIT_WIDTH wide; its open air reaches PIT_CLEARANCE above the lower rim.
+VIEW_HALF_WIDTH = 800.0
+VIEW_HALF_HEIGHT = 450.0
+PIT_DEPTH = 150.0
+PIT_WIDTH = 800.0
+PIT_CLEARANCE = 50.0
+CAMERA_STEP = 25.0
+
 
 def prop(name, kind, value, group=""):
     return {"name": name, "type": kind, "value": value, "group": group}
@@ -173,6 +192,12 @@ class Level:
         self.counts = {}
         self.terrain = None
         self.boxes = []
+        self.camera = None
+        # (line, texture, x, top, width, height, z) of every front-layer sprite.
+        self.front = []
+        # Trigger areas by order, and the orders of the events that end the level.
+        self.triggers = {}
+        self.exits = []
 
     def add(self, kind, name, definition, translation, scale=(1.0, 1.0, 1.0), values=None):
         index = self.counts.get(kind, 0)
@@ -241,6 +266,7 @@ def read_level(path):
             x0, y0, x1, y1 = area(line, 0)
             if x1 - x0 < 1600 or y1 - y0 < 900:
                 line.fail("the camera area must hold at least one view (1600 x 900)")
+            level.camera = (x0, y0, x1, y1)
             level.add(kind, "CameraSettings", "O_Camera", (x0, y0, 0.0), ((x1 - x0) / UNIT, (y1 - y0) / UNIT, 1.0), {
                 "FollowSpeed": line.option("follow", float),
                 "LookAheadDistance": line.option("lookahead", float),
@@ -294,12 +320,15 @@ def read_level(path):
             line.expect_args(6)
             layer = line.word_at(0, LAYERS)
             x, y, width, height = (line.number_at(2 + i) for i in range(4))
+            if layer == "front":
+                level.front.append((line, line.word_at(1), x, y, width, height, line.option("z", float, 0.0)))
             level.add(kind, "Scenery " + os.path.basename(line.word_at(1)), "O_Parallax", (x, y, line.option("z", float, 0.0)), values={
                 "Tag": LAYERS[layer],
                 "Sprite": {"texturePath": line.word_at(1), "size": [width, height], "pivot": [0.5, 0.5]}})
         elif kind == "trigger":
             line.expect_args(5)
             x0, y0, x1, y1 = area(line, 1)
+            level.triggers.setdefault(int(line.number_at(0)), (x0, y0, x1, y1))
             level.add(kind, "Trigger %s" % line.word_at(0), "O_Trigger", (x0, y0, 0.0), ((x1 - x0) / UNIT, (y1 - y0) / UNIT, BOX_DEPTH),
                       values={"Order": int(line.number_at(0))})
         elif kind == "event":
@@ -311,7 +340,74 @@ def read_level(path):
         raise SourceError(level.source + ": no scene line")
     add_terrain(level)
     check_level(level)
+    add_exit_markers(level)
+    check_front_layer(level)
     return level
+
+
+def add_exit_markers(level):
+    """Stands the exit marker at the way out, so that a player sees where the level ends."""
+    width, height = EXIT_MARKER_SIZE
+    for order in level.exits:
+        x0, y0, x1, _ = level.triggers[order]
+        left = (x0 + x1) / 2.0 - width / 2.0
+        level.add("marker", "Exit Marker", "O_Parallax", (left, y0 + height, EXIT_MARKER_DEPTH), values={
+            "Tag": LAYERS["middle"], "Sprite": {"texturePath": EXIT_MARKER, "size": [width, height], "pivot": [0.5, 0.5]}})
+
+
+def find_pits(level):
+    """The pits of the ground: (x0, floor, x1, lower rim) of every stretch of the ground boxes (those
+    that reach the bottom of the camera area) lying deep between higher ground on both sides."""
+    bottom = level.camera[1]
+    ground = [b for kind, b in level.boxes if kind in ("wall", "solid") and b[1] <= bottom + 1.0]
+    edges = sorted({x for b in ground for x in (b[0], b[2])})
+    runs = []
+    for left, right in zip(edges, edges[1:]):
+        middle = (left + right) / 2.0
+        tops = [b[3] for b in ground if b[0] < middle < b[2]]
+        surface = max(tops) if tops else bottom
+        if runs and runs[-1][2] == surface and runs[-1][1] == left:
+            runs[-1][1] = right
+        else:
+            runs.append([left, right, surface])
+    pits = []
+    for before, run, after in zip(runs, runs[1:], runs[2:]):
+        rim = min(before[2], after[2])
+        if run[2] <= rim - PIT_DEPTH and run[1] - run[0] <= PIT_WIDTH:
+            pits.append((run[0], run[2], run[1], rim))
+    return pits
+
+
+def camera_span(low, high, area_low, area_high, half):
+    """The camera centres, within the camera area, from which low..high is on screen."""
+    first = max(low - half, area_low + half)
+    last = min(high + half, area_high - half)
+    if first > last:
+        return []
+    count = max(1, int((last - first) / CAMERA_STEP))
+    return [first + (last - first) * i / count for i in range(count + 1)]
+
+
+def check_front_layer(level):
+    """Refuses a front-layer sprite that, from some camera, covers a box the bird meets or the
+    open air of a pit."""
+    if not level.front or level.camera is None:
+        return
+    places = [("the box that kills", b) for kind, b in level.boxes if kind == "trap"]
+    places += [("the ledge", b) for kind, b in level.boxes if kind == "oneway"]
+    places += [("the pit", (x0, floor, x1, rim + PIT_CLEARANCE)) for x0, floor, x1, rim in find_pits(level)]
+    ax0, ay0, ax1, ay1 = level.camera
+    for line, texture, x, top, width, height, z in level.front:
+        for what, (px0, py0, px1, py1) in places:
+            for cx in camera_span(px0, px1, ax0, ax1, VIEW_HALF_WIDTH):
+                left = x + cx * z / 1000.0
+                if left >= px1 or left + width <= px0:
+                    continue
+                for cy in camera_span(py0, py1, ay0, ay1, VIEW_HALF_HEIGHT):
+                    upper = top + cy * z / 2000.0
+                    if upper > py0 and upper - height < py1:
+                        line.fail("front-layer %s covers %s at %g..%g, %g..%g when the camera is at %d, %d"
+                                  % (os.path.basename(texture), what, px0, px1, py0, py1, cx, cy))
 
 
 def tiles(start, end, tile):
@@ -373,12 +469,15 @@ def read_event(level, line):
     elif what == "exit":
         line.expect_args(3)
         values.update(Flag=3, LevelPath=line.word_at(2))
+        level.exits.append(order)
     elif what == "prompt":
         line.expect_args(3)
         values.update(Flag=4, Ability=PROMPTS[line.word_at(2, PROMPTS)])
     elif what == "cutscene":
         line.expect_args(3)
         values.update(Flag=5, Cutscene=CUTSCENES[line.word_at(2, CUTSCENES)])
+        if values["Cutscene"] == CUTSCENES["outro"]:
+            level.exits.append(order)
     elif what == "bars":
         line.expect_args(2)
         values.update(Flag=6, Duration=line.option("slide", float, 0.5))

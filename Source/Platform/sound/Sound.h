@@ -3,23 +3,28 @@
 #include "sound/impl/Mixer.h"
 
 #include <cstdint>
+#include <memory>
+#include <string>
 
 namespace Platform::Sound
 {
     namespace impl
     {
         class DecodeQueue;
+        class SoundFile;
     }
 
-    // A file decoded into memory by System::CreateSound; any number of channels play it at once.
-    // The decode runs in the background: what needs the samples waits for this sound's decode.
+    // A sound file made by System::CreateSound; any number of channels play it at once. A short
+    // one is decoded into memory in the background (what needs the samples waits for this
+    // sound's decode); a long one streams from its file, each channel on its own way through it.
     class Sound
     {
     public:
         Sound(const Sound&) = delete;
         Sound& operator=(const Sound&) = delete;
 
-        // Frames at the file's own rate; waits for the decode.
+        // Frames at the file's own rate; waits for the decode (for a streamed sound, reads the
+        // file through once).
         Result GetLength(std::uint32_t* aFrameCount) const;
         // From the header; never waits.
         Result GetSampleRate(std::uint32_t* aRate) const;
@@ -31,11 +36,18 @@ namespace Platform::Sound
         friend class System;
         friend class impl::Mixer;
 
-        Sound(impl::Mixer& aMixer, impl::DecodeQueue& aDecoder) : myMixer(&aMixer), myDecoder(&aDecoder) {}
-        ~Sound() = default;
+        Sound(impl::Mixer& aMixer, impl::DecodeQueue& aDecoder);
+        ~Sound();
 
         impl::Mixer* myMixer;
         impl::DecodeQueue* myDecoder;
+        // The rate and loop flag always; the frames only for a sound held in memory.
         impl::SampleData mySamples;
+        // A streamed sound: its path, and the file opened by CreateSound, kept for the first play.
+        bool myIsStreamed = false;
+        std::string myPath;
+        std::unique_ptr<impl::SoundFile> mySpareFile;
+        // Counted on the first GetLength of a streamed sound; 0 until then.
+        mutable std::uint32_t myStreamedLength = 0;
     };
 }

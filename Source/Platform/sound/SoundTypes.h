@@ -10,8 +10,13 @@ namespace Platform::Sound
     constexpr int OUTPUT_RATE = 48000;
     constexpr int OUTPUT_CHANNELS = 2;
 
-    // The longest sound a file may declare: 20 minutes at the output rate (440 MB decoded).
-    constexpr std::int64_t MAX_SOUND_FRAMES = std::int64_t{20} * 60 * OUTPUT_RATE;
+    // The longest sound a file may declare, in time at the file's own rate: 20 minutes.
+    constexpr std::int64_t MAX_SOUND_SECONDS = std::int64_t{20} * 60;
+    // The same limit in frames at the output rate.
+    constexpr std::int64_t MAX_SOUND_FRAMES = MAX_SOUND_SECONDS * OUTPUT_RATE;
+    // A sound longer than this at its own rate streams from its file as it plays; shorter ones
+    // are held in memory whole.
+    constexpr std::int64_t STREAM_AFTER_SECONDS = 5;
 
     enum class Result
     {

@@ -7,6 +7,8 @@
 #include "sound/impl/DeviceOutput.h"
 #include "sound/impl/Mixer.h"
 #include "sound/impl/SoundFileReader.h"
+#include "sound/impl/Stream.h"
+#include "sound/impl/StreamFeeder.h"
 
 #include <algorithm>
 
@@ -63,6 +65,9 @@ namespace Platform::Sound
         }
         myMixer = std::make_unique<impl::Mixer>(aMaxChannels);
         myDecoder = std::make_unique<impl::DecodeQueue>(impl::DecodeQueue::DefaultThreadCount());
+        // A memory render fills the streams itself before it mixes, so its samples never depend
+        // on how far a thread got.
+        myFeeder = std::make_unique<impl::StreamFeeder>(myOutput == OutputType::Device);
         myMasterGroup.reset(new ChannelGroup(*myMixer));
         if (myOutput == OutputType::Device)
         {
@@ -88,6 +93,7 @@ namespace Platform::Sound
         // anything they touch goes away.
         myDecoder.reset();
         myDevice.reset();
+        myFeeder.reset();
         myMasterGroup.reset();
         myMixer.reset();
         mySilentBuffer.clear();
@@ -156,7 +162,18 @@ namespace Platform::Sound
         Sound* sound = new Sound(*myMixer, *myDecoder);
         sound->mySamples.mySampleRate = file->GetSampleRate();
         sound->mySamples.myIsLooping = (aMode & MODE_LOOP_NORMAL) != 0;
-        myDecoder->Submit(sound, std::move(file), sound->mySamples);
+        sound->mySamples.myFormat = file->GetFormat();
+        sound->mySamples.myChannels = static_cast<std::uint8_t>(file->GetStoredChannels());
+        if (file->ShouldStream())
+        {
+            sound->myIsStreamed = true;
+            sound->myPath = aPath;
+            sound->mySpareFile = std::move(file);
+        }
+        else
+        {
+            myDecoder->Submit(sound, std::move(file), sound->mySamples);
+        }
         const std::lock_guard<std::mutex> lock(myMixer->GetMutex());
         myMixer->Adopt(sound);
         *aSound = sound;
@@ -177,15 +194,52 @@ namespace Platform::Sound
         {
             return Result::InvalidParam;
         }
-        // Before the lock: the device mixes on while the samples are finished. Names the sound
-        // without reading it, so a foreign pointer is refused below as before.
-        myDecoder->Wait(aSound);
+        std::unique_ptr<impl::SoundFile> file;
+        std::string path;
+        bool isLooping = false;
+        {
+            const std::lock_guard<std::mutex> lock(myMixer->GetMutex());
+            if (!myMixer->Owns(aSound))
+            {
+                return Result::InvalidParam;
+            }
+            if (!aSound->myIsStreamed)
+            {
+                path.clear();
+            }
+            else
+            {
+                file = std::move(aSound->mySpareFile);
+                path = aSound->myPath;
+                isLooping = aSound->mySamples.myIsLooping;
+            }
+        }
+        impl::Stream* stream = nullptr;
+        if (!path.empty())
+        {
+            // A second play at once opens the file again; its frames come from the feeder.
+            if (!file && impl::SoundFile::Open(path, file) != Result::Ok)
+            {
+                return Result::BadFile;
+            }
+            stream = &myFeeder->Add(std::make_unique<impl::Stream>(std::move(file), path, isLooping));
+        }
+        else
+        {
+            // Before the lock: the device mixes on while the samples are finished.
+            myDecoder->Wait(aSound);
+        }
         const std::lock_guard<std::mutex> lock(myMixer->GetMutex());
         if (!myMixer->Owns(aSound))
         {
+            if (stream != nullptr)
+            {
+                stream->MarkFinished();
+            }
             return Result::InvalidParam;
         }
-        const impl::Mixer::VoiceId voice = myMixer->StartVoice(aSound->mySamples, aSound, aPaused);
+        const impl::Mixer::VoiceId voice =
+            stream != nullptr ? myMixer->StartVoice(*stream, aSound, aPaused) : myMixer->StartVoice(aSound->mySamples, aSound, aPaused);
         if (aChannel != nullptr)
         {
             *aChannel = Channel(myMixer.get(), voice.myIndex, voice.myGeneration);
@@ -254,7 +308,13 @@ namespace Platform::Sound
         {
             return Result::InvalidParam;
         }
-        myMixer->Mix(someFrames, aFrameCount);
+        // A block at a time, each after the streams have been filled, so a stream never runs dry
+        // in a render however long.
+        for (int offset = 0; offset < aFrameCount; offset += impl::Mixer::BLOCK_FRAMES)
+        {
+            myFeeder->FillAll();
+            myMixer->Mix(someFrames + OUTPUT_CHANNELS * offset, std::min(impl::Mixer::BLOCK_FRAMES, aFrameCount - offset));
+        }
         return Result::Ok;
     }
 

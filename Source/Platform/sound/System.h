@@ -18,6 +18,7 @@ namespace Platform::Sound
         class DecodeQueue;
         class DeviceOutput;
         class Mixer;
+        class StreamFeeder;
     }
 
     // The software mixer: sounds decoded from files play on channels into one master group,
@@ -76,6 +77,7 @@ namespace Platform::Sound
         OutputType myOutput = OutputType::Device;
         std::unique_ptr<impl::Mixer> myMixer;
         std::unique_ptr<impl::DecodeQueue> myDecoder;
+        std::unique_ptr<impl::StreamFeeder> myFeeder;
         std::unique_ptr<impl::DeviceOutput> myDevice;
         std::unique_ptr<ChannelGroup> myMasterGroup;
         // Without a device the mix runs on the wall clock into this buffer, unheard.

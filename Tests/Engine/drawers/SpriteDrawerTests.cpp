@@ -6,6 +6,7 @@
 #include "graphics/GraphicsStateStack.h"
 #include "graphics/RenderTarget.h"
 #include "graphics/TextureResource.h"
+#include "ParamNames.h"
 
 #include <algorithm>
 #include <vector>
@@ -42,6 +43,12 @@ namespace
         // Expected pixels, x rightward and y downward from the top-left: [left, right) x [top, bottom).
         int myLeft, myRight, myTop, myBottom;
     };
+
+    void PrintTo(const CoverageCase& aCase, std::ostream* anOut)
+    {
+        *anOut << aCase.myName << ": pixels x [" << aCase.myLeft << ", " << aCase.myRight << "), y [" << aCase.myTop << ", "
+               << aCase.myBottom << ")";
+    }
 
     class SpriteCoverage : public SpriteDrawerTest, public ::testing::WithParamInterface<CoverageCase> {};
 
@@ -84,7 +91,7 @@ namespace
         CoverageCase{ "centred pivot", { 64.0f, 32.0f }, { 0.5f, 0.5f }, { 1.0f, 1.0f }, 14, 114, 7, 57 },
         CoverageCase{ "mirrored about the pivot", { 120.0f, 60.0f }, { 0.0f, 0.0f }, { -1.0f, 1.0f }, 20, 120, HEIGHT - 60, HEIGHT - 10 },
         CoverageCase{ "half height", { 10.0f, 60.0f }, { 0.0f, 0.0f }, { 1.0f, 0.5f }, 10, 110, HEIGHT - 60, HEIGHT - 35 }),
-        [](const auto& anInfo) { return std::to_string(anInfo.index); });
+        [](const auto& anInfo) { return TestSupport::ParamName(anInfo.param.myName); });
 
     // A 2 by 2 texture: red, green on the top row; blue, white below.
     class SpriteTextureTest : public SpriteDrawerTest
@@ -152,6 +159,14 @@ namespace
         Vra::Vector4<float> myRectangle;
         Pixel myExpected;
     };
+
+    void PrintTo(const RectangleCase& aCase, std::ostream* anOut)
+    {
+        const Vra::Vector4<float>& rectangle = aCase.myRectangle;
+        const Pixel& colour = aCase.myExpected;
+        *anOut << "rectangle (" << rectangle.x << ", " << rectangle.y << ", " << rectangle.z << ", " << rectangle.w << ") shows ("
+               << colour.r << ", " << colour.g << ", " << colour.b << ", " << colour.a << ")";
+    }
 
     class SpriteTextureRectangle : public SpriteTextureTest, public ::testing::WithParamInterface<RectangleCase> {};
 

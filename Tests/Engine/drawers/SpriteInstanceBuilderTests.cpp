@@ -1,4 +1,5 @@
 #include "drawers/SpriteInstanceBuilder.h"
+#include "ParamNames.h"
 
 #include <gtest/gtest.h>
 
@@ -37,6 +38,12 @@ namespace
         float myTopLeftX, myTopLeftY, myBottomRightX, myBottomRightY;
     };
 
+    void PrintTo(const PlacementCase& aCase, std::ostream* anOut)
+    {
+        *anOut << aCase.myName << ": corners (" << aCase.myTopLeftX << ", " << aCase.myTopLeftY << ") and (" << aCase.myBottomRightX
+               << ", " << aCase.myBottomRightY << ")";
+    }
+
     class SpritePlacement : public ::testing::TestWithParam<PlacementCase> {};
 
     TEST_P(SpritePlacement, PutsTheQuadCornersWhereThePivotSays)
@@ -66,7 +73,8 @@ namespace
         PlacementCase{ "mirrored about the pivot", { 0.0f, 0.0f }, { -1.0f, 1.0f }, 0.0f, 10.0f, 20.0f, -90.0f, -30.0f },
         PlacementCase{ "scaled", { 0.0f, 0.0f }, { 2.0f, 0.5f }, 0.0f, 10.0f, 20.0f, 210.0f, -5.0f },
         // A quarter turn counter-clockwise about the top-left corner: the right edge points up.
-        PlacementCase{ "quarter turn", { 0.0f, 0.0f }, { 1.0f, 1.0f }, std::numbers::pi_v<float> / 2.0f, 10.0f, 20.0f, 60.0f, 120.0f }));
+        PlacementCase{ "quarter turn", { 0.0f, 0.0f }, { 1.0f, 1.0f }, std::numbers::pi_v<float> / 2.0f, 10.0f, 20.0f, 60.0f, 120.0f }),
+        [](const auto& anInfo) { return TestSupport::ParamName(anInfo.param.myName); });
 
     TEST(SpriteInstanceBuilder, MultipliesByTheStateTransformAfterTheLocalPlacement)
     {

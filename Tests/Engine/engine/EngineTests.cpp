@@ -1,4 +1,5 @@
 #include "EngineTestSupport.h"
+#include "LogRecorder.h"
 
 #include "drawers/SpriteDrawer.h"
 #include "filewatcher/FileWatcher.h"
@@ -11,6 +12,7 @@
 #include "window/MessageQueue.h"
 #include "window/SystemServices.h"
 #include "window/Window.h"
+#include "ParamNames.h"
 
 #include <chrono>
 #include <thread>
@@ -62,6 +64,11 @@ namespace
         bool myIsNamed;
     };
 
+    void PrintTo(const MissingShaderCase& aCase, std::ostream* anOut)
+    {
+        *anOut << "without " << aCase.myShader << (aCase.myStartSucceeds ? " the engine starts" : " the engine does not start");
+    }
+
     class EngineWithMissingShader : public EngineLifecycle, public ::testing::WithParamInterface<MissingShaderCase> {};
 
     // A missing post pass fails the start after the texture manager and before the text service;
@@ -74,12 +81,12 @@ namespace
         EngineFolder folder(cooked);
         folder.Load();
 
-        testing::internal::CaptureStdout();
-        EXPECT_EQ(Engine::Start(), missing.myStartSucceeds) << missing.myShader;
-        const std::string output = testing::internal::GetCapturedStdout();
+        const TestSupport::LoggedLines logged =
+            TestSupport::LinesLoggedBy([&] { EXPECT_EQ(Engine::Start(), missing.myStartSucceeds) << missing.myShader; });
         // What is missing is named, where the engine needs it to draw at all.
-        EXPECT_EQ(output.find("Failed to load shader: " + std::string(missing.myShader) + " (no file ") != std::string::npos, missing.myIsNamed) << output;
-        EXPECT_EQ(output.find("Failed to start the engine") != std::string::npos, !missing.myStartSucceeds) << output;
+        const std::string named = "Failed to load shader: " + std::string(missing.myShader) + " (no file ";
+        EXPECT_EQ(logged.Contains(CommonUtilities::LogSeverity::Error, named), missing.myIsNamed) << logged.Text();
+        EXPECT_EQ(logged.Contains(CommonUtilities::LogSeverity::Error, "Failed to start the engine"), !missing.myStartSucceeds) << logged.Text();
         Engine* engine = Engine::GetInstance();
         ASSERT_NE(engine, nullptr) << "the engine stays registered";
         EXPECT_NE(engine->GetTextureManager(), nullptr);
@@ -103,7 +110,7 @@ namespace
         MissingShaderCase{ "Shaders/PostprocessPixelate_PS", false, true, true },
         MissingShaderCase{ "shaders/instanced_sprite_shader_VS", true, true, true },
         MissingShaderCase{ "Shaders/LambertModelShaderPS", true, true, false }),
-        [](const auto& anInfo) { return std::to_string(anInfo.index); });
+        [](const auto& anInfo) { return TestSupport::ParamName(anInfo.param.myShader); });
 
     TEST_F(EngineLifecycle, ADrawerWithoutItsShadersStaysUnloaded)
     {
@@ -237,6 +244,11 @@ namespace
         bool myIsOn;
     };
 
+    void PrintTo(const FeatureCase& aCase, std::ostream* anOut)
+    {
+        *anOut << "mask " << aCase.myMask << ", feature " << static_cast<std::uint32_t>(aCase.myFeature) << (aCase.myIsOn ? " on" : " off");
+    }
+
     class DebugFeatures : public EngineLifecycle, public ::testing::WithParamInterface<FeatureCase> {};
 
     TEST_P(DebugFeatures, AnswersByTheMaskWithAllNineBitsMeaningEverything)
@@ -258,7 +270,10 @@ namespace
         FeatureCase{ 32, DebugFeature::Drawcalls, false },
         FeatureCase{ 0, DebugFeature::Filewatcher, false },
         FeatureCase{ 0, static_cast<DebugFeature>(1024), false }),
-        [](const auto& anInfo) { return std::to_string(anInfo.index); });
+        [](const auto& anInfo)
+        {
+            return "Mask" + std::to_string(anInfo.param.myMask) + "Feature" + std::to_string(static_cast<std::uint32_t>(anInfo.param.myFeature));
+        });
 
     TEST_F(EngineLifecycle, TheFileWatcherFollowsTheEnginesFeatureMask)
     {

@@ -17,6 +17,11 @@ namespace
         std::uint64_t myExpectedTicks;
     };
 
+    void PrintTo(const StepCase& aCase, std::ostream* anOut)
+    {
+        *anOut << aCase.myCounts << " counts make " << aCase.myExpectedTicks << " ticks";
+    }
+
     class StepTimerSteps : public ::testing::TestWithParam<StepCase> {};
 
     TEST_P(StepTimerSteps, ConvertsCountsToTicksOfHundredNanosecondsAndClampsAtATenth)
@@ -50,6 +55,11 @@ namespace
         std::int64_t myStepNanoseconds;
         float myExpectedDelta;
     };
+
+    void PrintTo(const ClockCase& aCase, std::ostream* anOut)
+    {
+        *anOut << aCase.myStepNanoseconds << " ns steps make " << aCase.myExpectedDelta << " s";
+    }
 
     class StepTimerOnAClock : public ::testing::TestWithParam<ClockCase> {};
 

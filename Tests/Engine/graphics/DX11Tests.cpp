@@ -1,4 +1,5 @@
 #include "GraphicsFixture.h"
+#include "LogRecorder.h"
 
 #include "AssertionCatcher.h"
 #include "gpu/Factory.h"
@@ -161,9 +162,7 @@ TEST_F(GraphicsTest, EveryEngineShaderCompilesAndLinksWithItsPartner)
         context.VSSetShader(vertexShader->myShader);
         context.PSSetShader(pixelShader);
         context.IASetPrimitiveTopology(PrimitiveTopology::TriangleList);
-        testing::internal::CaptureStderr();
-        context.Draw(3, 0);
-        EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << vertexName << " with " << pixelName;
+        EXPECT_EQ(TestSupport::LinesLoggedBy([&] { context.Draw(3, 0); }), TestSupport::LoggedLines{}) << vertexName << " with " << pixelName;
     }
 }
 

@@ -125,6 +125,11 @@ namespace
         bool myIsVertical;
     };
 
+    void PrintTo(const BlurCase& aCase, std::ostream* anOut)
+    {
+        *anOut << aCase.myName;
+    }
+
     class GaussianBlur : public FullscreenEffectTest, public ::testing::WithParamInterface<BlurCase> {};
 
     TEST_P(GaussianBlur, SpreadsASinglePointAlongItsAxisOnly)

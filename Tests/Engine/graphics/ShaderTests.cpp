@@ -10,6 +10,7 @@
 #include "graphics/SpriteShader.h"
 #include "graphics/TextureResource.h"
 #include "model/MeshData.h"
+#include "ParamNames.h"
 
 #include <string>
 
@@ -29,6 +30,11 @@ namespace
         const char* myPixelShader;
     };
 
+    void PrintTo(const LoadCase& aCase, std::ostream* anOut)
+    {
+        *anOut << aCase.myVertexShader << " with " << aCase.myPixelShader;
+    }
+
     class ShaderWithMissingObject : public ShaderTest, public ::testing::WithParamInterface<LoadCase> {};
 
     TEST_P(ShaderWithMissingObject, StaysUnloadedAndBindsNothing)
@@ -41,7 +47,8 @@ namespace
 
     INSTANTIATE_TEST_SUITE_P(Table, ShaderWithMissingObject, ::testing::Values(
         LoadCase{ "shaders/model_shader_VS", "shaders/no_such_PS" },
-        LoadCase{ "shaders/no_such_VS", "shaders/model_shader_PS" }));
+        LoadCase{ "shaders/no_such_VS", "shaders/model_shader_PS" }),
+        [](const auto& anInfo) { return TestSupport::ParamName(std::string(anInfo.param.myVertexShader) + " " + anInfo.param.myPixelShader); });
 
     TEST_F(ShaderTest, ABaseShaderFeedsTheDefaultLayoutWhereASubclassBringsItsOwn)
     {

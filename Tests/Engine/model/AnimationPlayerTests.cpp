@@ -159,6 +159,11 @@ struct BrokenClip
     float myDelta;
 };
 
+void PrintTo(const BrokenClip& aClip, std::ostream* anOut)
+{
+    *anOut << aClip.myName << (aClip.myLoop ? ", looping" : ", once") << ", step " << aClip.myDelta;
+}
+
 class AnimationPlayerOnBrokenClip : public ::testing::TestWithParam<BrokenClip> {};
 
 // None of these may divide by zero, loop forever or index past the frames.

@@ -1,4 +1,5 @@
 #include "ModelFactoryTestSupport.h"
+#include "LogRecorder.h"
 
 #include "AssertionCatcher.h"
 #include "FbxTestFiles.h"
@@ -227,24 +228,22 @@ TEST_F(ModelFactory, AFileWithMoreJointsThanTheEngineAnimatesIsRefused)
 {
     const std::string path = Install("joints129.fbx");
     ASSERT_EQ(ModelTestFiles::Expected()["joints129"]["joints"], 129);
-    testing::internal::CaptureStdout();
+    const TestSupport::LogRecorder gameLog;
     std::shared_ptr<Vra::Model> model;
     EXPECT_EQ(TestSupport::FailedAssertion([&] { model = Factory().GetModel(path); }), "");
-    const std::string output = testing::internal::GetCapturedStdout();
     EXPECT_FALSE(model);
-    EXPECT_NE(output.find("ERROR: Model has 129 joints, more than the 128"), std::string::npos) << output;
+    EXPECT_TRUE(gameLog.Contains(CommonUtilities::LogSeverity::Error, "ERROR: Model has 129 joints, more than the 128")) << gameLog.Text();
     EXPECT_FALSE(Factory().GetAnimatedModelInstance(path).IsBound());
 }
 
 TEST_F(ModelFactory, AFileWithMoreMeshesThanAModelHoldsIsRefused)
 {
     const std::string path = Install("five_meshes.fbx");
-    testing::internal::CaptureStdout();
+    const TestSupport::LogRecorder gameLog;
     std::shared_ptr<Vra::Model> model;
     EXPECT_EQ(TestSupport::FailedAssertion([&] { model = Factory().GetModel(path); }), "");
-    const std::string output = testing::internal::GetCapturedStdout();
     EXPECT_FALSE(model);
-    EXPECT_NE(output.find("ERROR: Model has 5 meshes, more than the 4"), std::string::npos) << output;
+    EXPECT_TRUE(gameLog.Contains(CommonUtilities::LogSeverity::Error, "ERROR: Model has 5 meshes, more than the 4")) << gameLog.Text();
 }
 
 TEST_F(ModelFactory, MalformedContentThrowsAndLeavesNoLoadHanging)
@@ -279,6 +278,12 @@ namespace
         std::string myMaterial;
         std::string myEffects;
     };
+
+    void PrintTo(const SuffixCase& aCase, std::ostream* anOut)
+    {
+        *anOut << aCase.myName << ": " << aCase.myModelPath << " takes " << aCase.myColour << ", " << aCase.myNormal << ", "
+               << aCase.myMaterial << ", " << aCase.myEffects;
+    }
 
     class MaterialTextures : public ModelFactoryTest, public ::testing::WithParamInterface<SuffixCase> {};
 }

@@ -1,4 +1,5 @@
 #include "BadInputFiles.h"
+#include "LogRecorder.h"
 #include "GameAssetsFixture.h"
 
 #include "../properties/JsonErrorExpectations.h"
@@ -76,16 +77,17 @@ namespace
 
     TEST_F(ObjectDefinitionTest, APropertyOfAnUnknownTypeIsLeftOutWithAMessage)
     {
-        testing::internal::CaptureStdout();
+        const TestSupport::LogRecorder gameLog;
         const Vra::ObjectDefinition definition = Load(R"({"parent-object-definition": "", "properties": [
             {"name": "Mesh", "is-dynamic": false, "is-per-instance": false, "type": "Texture", "value": 1},
             {"name": "Lives", "is-dynamic": false, "is-per-instance": false, "type": "Int", "value": 3}]})");
-        const std::string output = testing::internal::GetCapturedStdout();
         ASSERT_EQ(definition.myProperties.size(), 1u);
         EXPECT_EQ(definition.myProperties[0].myName, Id("Lives"));
-        EXPECT_NE(output.find("\"Mesh\""), std::string::npos) << output;
-        EXPECT_NE(output.find("defs/Thing.vro"), std::string::npos) << output;
-        EXPECT_NE(output.find("\"Texture\""), std::string::npos) << output;
+        const std::vector<std::string> warnings = gameLog.Lines(CommonUtilities::LogSeverity::Warning);
+        ASSERT_EQ(warnings.size(), 1u) << gameLog.Text();
+        EXPECT_NE(warnings[0].find("\"Mesh\""), std::string::npos) << warnings[0];
+        EXPECT_NE(warnings[0].find("defs/Thing.vro"), std::string::npos) << warnings[0];
+        EXPECT_NE(warnings[0].find("\"Texture\""), std::string::npos) << warnings[0];
     }
 
     TEST_F(ObjectDefinitionTest, MalformedFilesRaiseTheJsonLibrarysErrors)
@@ -163,10 +165,8 @@ namespace
         }
 
         Vra::ObjectDefinitionManager store;
-        testing::internal::CaptureStdout();
-        Vra::LoadObjectDefinitions(store, GameFolder().string());
-        const std::string output = testing::internal::GetCapturedStdout();
-        EXPECT_EQ(output, "Multiple vro files exist with same name. That is not allowed: Same\n");
+        EXPECT_EQ(TestSupport::LinesLoggedBy([&] { Vra::LoadObjectDefinitions(store, GameFolder().string()); }),
+                  (TestSupport::LoggedLines{ { CommonUtilities::LogSeverity::Error, "Multiple vro files exist with same name. That is not allowed: Same" } }));
         ASSERT_EQ(store.GetDefinitions().size(), 1u);
         EXPECT_EQ(store.FindDefinition(Id("Same"))->myParent.View(), firstFound);
     }

@@ -1,4 +1,5 @@
 #include "GameAssetsFixture.h"
+#include "LogRecorder.h"
 
 #include "../properties/JsonErrorExpectations.h"
 
@@ -69,23 +70,24 @@ namespace
             return files;
         }
 
-        // The lines a load prints for these files, in order.
-        static std::string ExpectedOutput(const std::vector<fs::path>& someFiles)
+        // The lines a load logs for these files, in order.
+        static TestSupport::LoggedLines ExpectedLog(const std::vector<fs::path>& someFiles)
         {
-            std::string output;
+            TestSupport::LoggedLines lines;
             for (const fs::path& file : someFiles)
             {
                 const std::string name = file.filename().string();
                 if (name.rfind("notes", 0) == 0)
                 {
-                    output += "Skipping scene object file whose name is not a UUID: " + file.string() + "\n";
+                    lines.push_back({ CommonUtilities::LogSeverity::Warning, "Skipping scene object file whose name is not a UUID: " + file.string() });
                 }
                 else if (std::stoi(name.substr(24)) % 37 == 0)
                 {
-                    output += "Skipping property \"Glow\" of \"" + file.string() + "\": unknown type \"Shader\"\n";
+                    lines.push_back({ CommonUtilities::LogSeverity::Warning,
+                                      "Skipping property \"Glow\" of \"" + file.string() + "\": unknown type \"Shader\"" });
                 }
             }
-            return output;
+            return lines;
         }
 
         static std::vector<LoadedObject> Contents(const Vra::Scene& aScene)
@@ -118,9 +120,9 @@ namespace
             SCOPED_TRACE(threads);
             // A fresh scene each time: a reused one keeps its buckets, and with them another order.
             Vra::Scene scene;
-            testing::internal::CaptureStdout();
+            TestSupport::LogRecorder gameLog;
             ASSERT_TRUE(Vra::impl::LoadScene("levels/level1.vrs", scene, threads));
-            EXPECT_EQ(testing::internal::GetCapturedStdout(), ExpectedOutput(files));
+            EXPECT_EQ(gameLog.Take(), ExpectedLog(files));
             ASSERT_EQ(scene.myObjects.size(), static_cast<std::size_t>(OBJECT_COUNT));
             EXPECT_EQ(scene.myPathCounts.size(), 9u);
             if (first.empty())
@@ -176,10 +178,10 @@ namespace
         {
             SCOPED_TRACE(threads);
             Vra::Scene scene;
-            testing::internal::CaptureStdout();
+            TestSupport::LogRecorder gameLog;
             EXPECT_TRUE(RaisesJsonError([&] { Vra::impl::LoadScene("levels/level1.vrs", scene, threads); },
                                         {401, "array index 2 is out of range"}));
-            EXPECT_EQ(testing::internal::GetCapturedStdout(), ExpectedOutput(before));
+            EXPECT_EQ(gameLog.Take(), ExpectedLog(before));
             EXPECT_EQ(scene.myObjects.size(), objectsBefore);
         }
     }

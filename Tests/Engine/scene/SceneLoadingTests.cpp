@@ -1,4 +1,5 @@
 #include "BadInputFiles.h"
+#include "LogRecorder.h"
 #include "GameAssetsFixture.h"
 
 #include "../properties/JsonErrorExpectations.h"
@@ -120,14 +121,13 @@ namespace
         WriteObject("README", "not json either");
         std::filesystem::create_directories(GameFolder() / "levels/level1.leveldata" / UUID_B);
 
-        testing::internal::CaptureStdout();
+        const TestSupport::LogRecorder gameLog;
         ASSERT_TRUE(Load());
-        const std::string output = testing::internal::GetCapturedStdout();
         ASSERT_EQ(myScene.myObjects.size(), 1u);
         EXPECT_NE(ObjectOf(UUID_A), nullptr);
         EXPECT_EQ(myScene.myObjects.count(0), 0u);
-        EXPECT_NE(output.find("README"), std::string::npos) << output;
-        EXPECT_EQ(output.find("notes.txt"), std::string::npos) << output;
+        EXPECT_TRUE(gameLog.Contains(CommonUtilities::LogSeverity::Warning, "README")) << gameLog.Text();
+        EXPECT_EQ(gameLog.Count("notes.txt"), 0u) << gameLog.Text();
     }
 
     TEST_F(SceneLoadingTest, TheNilUuidIsIdZero)
@@ -173,15 +173,16 @@ namespace
     {
         WriteObject(UUID_A, R"({"properties": [{"name": "Glow", "type": "Shader", "value": 1},
             {"name": "Lives", "type": "Int", "value": 2}]})");
-        testing::internal::CaptureStdout();
+        const TestSupport::LogRecorder gameLog;
         ASSERT_TRUE(Load());
-        const std::string output = testing::internal::GetCapturedStdout();
         const auto object = ObjectOf(UUID_A);
         ASSERT_EQ(object->myOwnValues.size(), 1u);
         EXPECT_EQ(object->myOwnValues[0].myName, StringRegistry::RegisterOrGet("Lives"));
-        EXPECT_NE(output.find("\"Glow\""), std::string::npos) << output;
-        EXPECT_NE(output.find("\"Shader\""), std::string::npos) << output;
-        EXPECT_NE(output.find(UUID_A), std::string::npos) << output;
+        const std::vector<std::string> warnings = gameLog.Lines(CommonUtilities::LogSeverity::Warning);
+        ASSERT_EQ(warnings.size(), 1u) << gameLog.Text();
+        EXPECT_NE(warnings[0].find("\"Glow\""), std::string::npos) << warnings[0];
+        EXPECT_NE(warnings[0].find("\"Shader\""), std::string::npos) << warnings[0];
+        EXPECT_NE(warnings[0].find(UUID_A), std::string::npos) << warnings[0];
     }
 
     TEST_F(SceneLoadingTest, LoadingAgainStartsFromAnEmptyScene)

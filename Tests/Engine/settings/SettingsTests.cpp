@@ -1,4 +1,5 @@
 #include "settings/EngineConfiguration.h"
+#include "LogRecorder.h"
 #include "settings/Settings.h"
 
 #include "../properties/JsonErrorExpectations.h"
@@ -196,17 +197,17 @@ namespace
     TEST_F(SettingsTest, MissingFileOrExecutableIsReportedAndKeepsTheDefaults)
     {
         bool loaded = true;
-        testing::internal::CaptureStdout();
+        TestSupport::LogRecorder gameLog;
         EXPECT_EQ(TestSupport::FailedAssertion([&] { loaded = Vra::LoadSettings("Game.json"); }), "");
-        EXPECT_EQ(testing::internal::GetCapturedStdout(), "Could not open project settings file in Vra::LoadSettings\n");
+        EXPECT_EQ(gameLog.Take(),
+                  (TestSupport::LoggedLines{ { CommonUtilities::LogSeverity::Error, "Could not open project settings file in Vra::LoadSettings" } }));
         EXPECT_FALSE(loaded);
         EXPECT_EQ(Vra::GetEngineConfiguration().myTitle, Vra::DEFAULT_WINDOW_TITLE);
 
         Platform::SetModulePathOverride(std::string());
         loaded = true;
-        testing::internal::CaptureStdout();
         EXPECT_EQ(TestSupport::FailedAssertion([&] { loaded = Vra::LoadSettings("Game.json"); }), "");
-        EXPECT_EQ(testing::internal::GetCapturedStdout(), "GetModuleFileName failed in Vra::LoadSettings\n");
+        EXPECT_EQ(gameLog.Take(), (TestSupport::LoggedLines{ { CommonUtilities::LogSeverity::Error, "GetModuleFileName failed in Vra::LoadSettings" } }));
         EXPECT_FALSE(loaded);
     }
 

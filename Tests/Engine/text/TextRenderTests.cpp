@@ -66,8 +66,8 @@ namespace
             for (const Placement& placement : somePlacements)
             {
                 const GlyphRecord& glyph = aFont.myGlyphs[placement.myCharacter];
-                const int atlasLeft = static_cast<int>(std::lround(glyph.myTextureRect[0] * ATLAS));
-                const int atlasTop = static_cast<int>(std::lround(glyph.myTextureRect[1] * ATLAS));
+                const int atlasLeft = static_cast<int>(std::lround(glyph.myTextureRect[0] * static_cast<float>(aFont.myAtlasWidth)));
+                const int atlasTop = static_cast<int>(std::lround(glyph.myTextureRect[1] * static_cast<float>(aFont.myAtlasHeight)));
                 for (int y = 0; y < glyph.myHeight * aScale; ++y)
                 {
                     for (int x = 0; x < glyph.myWidth * aScale; ++x)
@@ -76,7 +76,7 @@ namespace
                         const int row = static_cast<int>(HEIGHT) - placement.myTop + y;
                         EXPECT_TRUE(column >= 0 && column < static_cast<int>(WIDTH) && row >= 0 && row < static_cast<int>(HEIGHT))
                             << "the test's text must lie on screen";
-                        const std::uint32_t texel = aFont.myAtlasPixels[static_cast<std::size_t>(atlasTop + y / aScale) * ATLAS + atlasLeft + x / aScale];
+                        const std::uint32_t texel = aFont.myAtlasPixels[static_cast<std::size_t>(atlasTop + y / aScale) * aFont.myAtlasWidth + static_cast<std::size_t>(atlasLeft + x / aScale)];
                         const std::size_t index = static_cast<std::size_t>(row) * WIDTH + column;
                         expected[index] = ExpectedLevel(texel >> 24);
                         ++covers[index];
@@ -242,6 +242,56 @@ namespace
             }
         }
         EXPECT_GT(red, 50);
+    }
+
+    // A text whose atlas holds only its characters draws them pixel for pixel as the whole font
+    // does, point sampled or linearly and magnified.
+    TEST_F(TextRenderTest, AFontOfSomeCharactersDrawsThemAsTheWholeFontDoes)
+    {
+        struct Case
+        {
+            std::uint32_t mySize;
+            float myScale;
+        };
+        for (const Case& test : { Case{ 14, 1.0f }, Case{ 24, 1.0f }, Case{ 24, 1.5f } })
+        {
+            SCOPED_TRACE(::testing::Message() << "size " << test.mySize << ", scale " << test.myScale);
+            std::vector<Image> images;
+            for (const bool isSubset : { false, true })
+            {
+                ASSERT_TRUE(Vra::Engine::GetInstance()->BeginFrame());
+                {
+                    const Image cleared(BackBufferTexture());
+                    for (std::uint32_t row = 0; row < HEIGHT; row += 7)
+                    {
+                        for (std::uint32_t column = 0; column < WIDTH; column += 3)
+                        {
+                            ASSERT_EQ(cleared.At(column, row).r, 0) << "a new frame starts black";
+                        }
+                    }
+                }
+                Vra::Text text = isSubset ? Vra::Text("Text/arial.ttf", test.mySize, 0, "0123456789:.") : Vra::Text("Text/arial.ttf", test.mySize, 0);
+                ASSERT_TRUE(text.GetFont());
+                text.SetText("12:34.567");
+                text.SetScale(test.myScale);
+                text.SetPosition({ 10.3f, 70.6f });
+                text.Render();
+                images.emplace_back(BackBufferTexture());
+            }
+            int lit = 0;
+            for (std::uint32_t row = 0; row < HEIGHT; ++row)
+            {
+                for (std::uint32_t column = 0; column < WIDTH; ++column)
+                {
+                    const Pixel whole = images[0].At(column, row);
+                    const Pixel subset = images[1].At(column, row);
+                    lit += whole.r > 0 ? 1 : 0;
+                    ASSERT_TRUE(whole.r == subset.r && whole.g == subset.g && whole.b == subset.b && whole.a == subset.a)
+                        << "pixel " << column << ", " << row;
+                }
+            }
+            EXPECT_GT(lit, 100);
+        }
     }
 
     TEST_F(TextRenderTest, TextWithoutAFontDrawsNothing)

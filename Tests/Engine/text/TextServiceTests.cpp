@@ -37,14 +37,70 @@ namespace
     {
         const std::shared_ptr<InternalTextAndFontData> font = myService.LoadFont("Text/arial.ttf", 14, 0);
         ASSERT_TRUE(font);
+        // The rows of 224 glyphs at 14 points: the full width, a fraction of the height.
         EXPECT_EQ(font->myAtlasWidth, 1024u);
-        EXPECT_EQ(font->myAtlasHeight, 1024u);
+        EXPECT_EQ(font->myAtlasHeight, 128u);
+        EXPECT_EQ(font->myAtlasPixels.size(), static_cast<std::size_t>(font->myAtlasWidth) * font->myAtlasHeight);
         EXPECT_EQ(font->myFontSize, 14u);
         EXPECT_EQ(font->myFontPath, "Text/arial.ttf");
         ASSERT_TRUE(font->myAtlasView);
         EXPECT_EQ(font->myAtlasTexture.mySRV, font->myAtlasView);
-        EXPECT_EQ(font->myAtlasTexture.GetSize(), (Vra::Vector2<std::uint32_t>{ 1024, 1024 }));
+        EXPECT_EQ(font->myAtlasTexture.GetSize(), (Vra::Vector2<std::uint32_t>{ font->myAtlasWidth, font->myAtlasHeight }));
         EXPECT_GT(font->myGlyphs['A'].myWidth, 0);
+    }
+
+    // A font loaded for a few characters holds only those, in a small atlas, each glyph texel
+    // for texel as the whole font has it, with an empty texel beyond its right and bottom edges.
+    TEST_F(TextServiceTest, AFontForSomeCharactersHoldsThoseGlyphsAlone)
+    {
+        for (const std::uint8_t border : { std::uint8_t{ 0 }, std::uint8_t{ 2 } })
+        {
+            SCOPED_TRACE(static_cast<int>(border));
+            const std::shared_ptr<InternalTextAndFontData> whole = myService.LoadFont("Text/arial.ttf", 24, border);
+            const std::shared_ptr<InternalTextAndFontData> digits = myService.LoadFont("Text/arial.ttf", 24, border, "9876543210:.");
+            ASSERT_TRUE(whole);
+            ASSERT_TRUE(digits);
+            EXPECT_NE(whole, digits);
+            EXPECT_EQ(myService.LoadFont("Text/arial.ttf", 24, border, ".:0123456789"), digits) << "the same set in another order";
+            EXPECT_LE(static_cast<std::size_t>(digits->myAtlasWidth) * digits->myAtlasHeight * 8,
+                      static_cast<std::size_t>(whole->myAtlasWidth) * whole->myAtlasHeight);
+            const auto texel = [](const InternalTextAndFontData& aFont, int aX, int aY) {
+                return aFont.myAtlasPixels[static_cast<std::size_t>(aY) * aFont.myAtlasWidth + static_cast<std::size_t>(aX)];
+            };
+            for (int character = 32; character < 256; ++character)
+            {
+                const Vra::GlyphRecord& glyph = digits->myGlyphs[static_cast<std::size_t>(character)];
+                const Vra::GlyphRecord& reference = whole->myGlyphs[static_cast<std::size_t>(character)];
+                const bool isWanted = (character >= '0' && character <= '9') || character == ':' || character == '.';
+                if (!isWanted)
+                {
+                    EXPECT_EQ(glyph.myWidth, 0) << character;
+                    continue;
+                }
+                ASSERT_GT(glyph.myWidth, 0) << character;
+                EXPECT_EQ(glyph.myWidth, reference.myWidth);
+                EXPECT_EQ(glyph.myHeight, reference.myHeight);
+                EXPECT_EQ(glyph.myAdvanceX, reference.myAdvanceX);
+                EXPECT_EQ(glyph.myLeftBearing, reference.myLeftBearing);
+                EXPECT_EQ(glyph.myTopBearing, reference.myTopBearing);
+                const int left = static_cast<int>(glyph.myTextureRect[0] * static_cast<float>(digits->myAtlasWidth));
+                const int top = static_cast<int>(glyph.myTextureRect[1] * static_cast<float>(digits->myAtlasHeight));
+                const int referenceLeft = static_cast<int>(reference.myTextureRect[0] * static_cast<float>(whole->myAtlasWidth));
+                const int referenceTop = static_cast<int>(reference.myTextureRect[1] * static_cast<float>(whole->myAtlasHeight));
+                EXPECT_EQ(static_cast<int>(glyph.myTextureRect[2] * static_cast<float>(digits->myAtlasWidth)), left + glyph.myWidth);
+                EXPECT_EQ(static_cast<int>(glyph.myTextureRect[3] * static_cast<float>(digits->myAtlasHeight)), top + glyph.myHeight);
+                ASSERT_LT(left + glyph.myWidth, static_cast<int>(digits->myAtlasWidth));
+                ASSERT_LT(top + glyph.myHeight, static_cast<int>(digits->myAtlasHeight));
+                for (int y = 0; y < glyph.myHeight; ++y)
+                {
+                    for (int x = 0; x < glyph.myWidth; ++x)
+                    {
+                        ASSERT_EQ(texel(*digits, left + x, top + y), texel(*whole, referenceLeft + x, referenceTop + y))
+                            << "character " << character << " at " << x << ", " << y;
+                    }
+                }
+            }
+        }
     }
 
     TEST_F(TextServiceTest, EqualRequestsShareOneFontWhileItIsHeld)

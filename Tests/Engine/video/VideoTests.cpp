@@ -1,4 +1,5 @@
 #include "video/Video.h"
+#include "LogRecorder.h"
 #include "video/VideoDecoder.h"
 #include "video/WaveOutPlayer.h"
 
@@ -111,6 +112,26 @@ TEST_F(VideoTest, UpdateCopiesOnePicturePerElapsedFramePeriod)
     EXPECT_EQ(FrameShown(video), 4);
 }
 
+// Once nothing more is to be shown the decoder goes; the texture keeps the last picture, the
+// video stands still and a second Init is still refused.
+TEST_F(VideoTest, ReleasingTheDecoderKeepsTheLastPicture)
+{
+    Vra::Video video;
+    ASSERT_TRUE(video.Init(Path("frames_silent.mp4").c_str(), false));
+    video.Play(false);
+    video.Update(FRAME_PERIOD * 3.0f);
+    const std::uint32_t shown = video.GetPicturesShown();
+    ASSERT_EQ(FrameShown(video), 3);
+    video.ReleaseDecoder();
+    EXPECT_EQ(video.GetDecoder(), nullptr);
+    EXPECT_FALSE(video.IsPlaying());
+    ASSERT_NE(video.GetTexture(), nullptr);
+    video.Update(FRAME_PERIOD * 5.0f);
+    EXPECT_EQ(video.GetPicturesShown(), shown);
+    EXPECT_EQ(FrameShown(video), 3);
+    EXPECT_FALSE(video.Init(Path("frames_silent.mp4").c_str(), false));
+}
+
 TEST_F(VideoTest, EveryFrameShowsInOrderAndTheEndSetsFinished)
 {
     Vra::Video video;
@@ -196,12 +217,13 @@ TEST_F(VideoTest, MissingGarbageAndPicturelessFilesFailInit)
 TEST_F(VideoTest, APicturePastTheTextureLimitFailsInitWithAMessage)
 {
     Vra::Video video;
-    ::testing::internal::CaptureStdout();
+    TestSupport::LogRecorder gameLog;
     const bool started = video.Init(Path("wide_16400.mkv").c_str(), false);
-    const std::string printed = ::testing::internal::GetCapturedStdout();
     EXPECT_FALSE(started);
     EXPECT_EQ(video.GetVideoSize(), (Vra::Vector2<std::uint32_t>{16400, 8}));
-    EXPECT_EQ(printed, "Failed to create a 32768 x 8 texture for the video " + Path("wide_16400.mkv") + " (16400 x 8)\n");
+    EXPECT_EQ(gameLog.Take(),
+              (TestSupport::LoggedLines{ { CommonUtilities::LogSeverity::Error,
+                                           "Failed to create a 32768 x 8 texture for the video " + Path("wide_16400.mkv") + " (16400 x 8)" } }));
     EXPECT_EQ(video.GetTexture(), nullptr);
     EXPECT_EQ(video.GetStatus(), 0);
     video.Play(false);

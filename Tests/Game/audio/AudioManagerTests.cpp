@@ -6,6 +6,7 @@
 #include "sound/System.h"
 
 #include "AssertionCatcher.h"
+#include "LogRecorder.h"
 #include "ScopedEnvironment.h"
 #include "SoundFiles.h"
 #include "TemporaryFolder.h"
@@ -26,6 +27,8 @@ using Platform::Sound::Channel;
 using Platform::Sound::Result;
 using ::testing::HasSubstr;
 using json = nlohmann::json;
+using CommonUtilities::LogSeverity;
+using TestSupport::LoggedLines;
 
 namespace
 {
@@ -97,21 +100,17 @@ namespace
             myFolder.Write("settings/LoadSounds.json", aText);
         }
 
-        // Writes the table and runs Init; returns what Init printed.
-        std::string Init(const json& aTable = StandardTable())
+        // Writes the table and runs Init; returns what Init logged.
+        LoggedLines Init(const json& aTable = StandardTable())
         {
             WriteTable(aTable.dump());
-            ::testing::internal::CaptureStdout();
-            myManager.Init();
-            return ::testing::internal::GetCapturedStdout();
+            return TestSupport::LinesLoggedBy([&] { myManager.Init(); });
         }
 
         template <typename Call>
-        static std::string Printed(Call&& aCall)
+        static LoggedLines Logged(Call&& aCall)
         {
-            ::testing::internal::CaptureStdout();
-            aCall();
-            return ::testing::internal::GetCapturedStdout();
+            return TestSupport::LinesLoggedBy(std::forward<Call>(aCall));
         }
 
         // Mixes aSeconds of sound and then runs one manager update of that length.
@@ -122,12 +121,12 @@ namespace
             {
                 ASSERT_EQ(myManager.GetSoundSystem()->Render(frames.data(), std::min(left, 1024)), Result::Ok);
             }
-            Printed([&] { myManager.Update(myInput, aSeconds); });
+            Logged([&] { myManager.Update(myInput, aSeconds); });
         }
 
         void Play(const std::string& aGroup, bool aRandomPitch = false, float aVolume = 1.0f)
         {
-            Printed([&] { myManager.Play(aGroup, aRandomPitch, aVolume); });
+            Logged([&] { myManager.Play(aGroup, aRandomPitch, aVolume); });
         }
 
         Channel Newest(const std::string& aName) const
@@ -187,10 +186,10 @@ namespace
 
 TEST_F(AudioManagerTest, InitLoadsBothTablesFromTheSettingsFile)
 {
-    EXPECT_EQ(Init(), "");
+    EXPECT_EQ(Init(), LoggedLines{});
     ASSERT_NE(myManager.GetSoundSystem(), nullptr);
-    const std::string printed = Printed([&] { myManager.Play("Player_Jump", false, 1.0f); });
-    EXPECT_EQ(printed, "Playing Variant: Jump with pitch: 1.5\n");
+    const LoggedLines printed = Logged([&] { myManager.Play("Player_Jump", false, 1.0f); });
+    EXPECT_EQ(printed, (LoggedLines{ { LogSeverity::Information, "Playing Variant: Jump with pitch: 1.5" } }));
     EXPECT_TRUE(IsPlaying(Newest("Jump")));
     EXPECT_EQ(ChannelsPlaying(), 1);
 }
@@ -217,8 +216,10 @@ TEST_F(AudioManagerTest, RandomPitchLiesInItsRangeAndEveryVariantGetsPicked)
     std::set<std::string> variants;
     for (int i = 0; i < 150; ++i)
     {
-        const std::string printed = Printed([&] { myManager.Play("Player_Step", true, 1.0f); });
-        variants.insert(printed.substr(0, printed.find(" with")));
+        const LoggedLines printed = Logged([&] { myManager.Play("Player_Step", true, 1.0f); });
+        ASSERT_EQ(printed.size(), 1u);
+        EXPECT_EQ(printed[0].mySeverity, CommonUtilities::LogSeverity::Information);
+        variants.insert(printed[0].myText.substr(0, printed[0].myText.find(" with")));
     }
     for (const char* name : {"Step1", "Step2", "Step3"})
     {
@@ -245,9 +246,9 @@ TEST_F(AudioManagerTest, AChannelStartsAtMasterTimesSoundTimesCallVolume)
 TEST_F(AudioManagerTest, UnknownEmptyAndUnloadedGroupsPlayNothing)
 {
     Init();
-    EXPECT_EQ(Printed([&] { myManager.Play("Nope", true, 1.0f); }), "Sound group not found or empty: Nope\n");
-    EXPECT_EQ(Printed([&] { myManager.Play("Empty", true, 1.0f); }), "Sound group not found or empty: Empty\n");
-    EXPECT_EQ(Printed([&] { myManager.Play("Ghost", true, 1.0f); }), "");
+    EXPECT_EQ(Logged([&] { myManager.Play("Nope", true, 1.0f); }), (LoggedLines{ { LogSeverity::Error, "Sound group not found or empty: Nope" } }));
+    EXPECT_EQ(Logged([&] { myManager.Play("Empty", true, 1.0f); }), (LoggedLines{ { LogSeverity::Error, "Sound group not found or empty: Empty" } }));
+    EXPECT_EQ(Logged([&] { myManager.Play("Ghost", true, 1.0f); }), LoggedLines{});
     EXPECT_EQ(ChannelsPlaying(), 0);
     EXPECT_TRUE(myManager.GetChannels("NotLoaded").empty());
 }
@@ -283,7 +284,7 @@ TEST_F(AudioManagerTest, FadeOutReachesEveryChannelOfAName)
     Play("Main Menu");
     Play("Main Menu");
     const std::vector<Channel> channels = myManager.GetChannels("Music");
-    Printed([&] { myManager.FadeOut("Music", 1.0f); });
+    Logged([&] { myManager.FadeOut("Music", 1.0f); });
     for (const float expected : {0.8f, 0.6f, 0.4f})
     {
         Advance(0.25f);
@@ -322,12 +323,12 @@ TEST_F(AudioManagerTest, GetVolumePrintsTheValueOrFailsOnAnEndedChannel)
     Init();
     Play("Player_Jump");
     float volume = 0.0f;
-    EXPECT_EQ(Printed([&] { volume = myManager.GetVolume("Jump"); }), "returnVal: 0.5\n");
+    EXPECT_EQ(Logged([&] { volume = myManager.GetVolume("Jump"); }), (LoggedLines{ { LogSeverity::Information, "returnVal: 0.5" } }));
     EXPECT_FLOAT_EQ(volume, 0.5f);
     // The one-shot ends in the mix; until the next update the manager still lists it.
     std::vector<float> frames(2 * RATE / 5);
     myManager.GetSoundSystem()->Render(frames.data(), RATE / 5);
-    EXPECT_EQ(Printed([&] { volume = myManager.GetVolume("Jump"); }), "Failed to access volume value using argument: Jump\n");
+    EXPECT_EQ(Logged([&] { volume = myManager.GetVolume("Jump"); }), (LoggedLines{ { LogSeverity::Error, "Failed to access volume value using argument: Jump" } }));
     EXPECT_EQ(volume, -1.0f);
 }
 
@@ -362,7 +363,8 @@ TEST_F(AudioManagerTest, MasterVolumeClampsAndRescalesPlayingChannels)
 TEST_F(AudioManagerTest, EchoingSoundsCarryTheirOwnEffect)
 {
     Init();
-    EXPECT_EQ(Printed([&] { myManager.Play("Echoing", false, 1.0f); }), "Went through EchoPlaying Variant: Cave with pitch: 1\n");
+    EXPECT_EQ(Logged([&] { myManager.Play("Echoing", false, 1.0f); }),
+              (LoggedLines{ { LogSeverity::Information, "Went through EchoPlaying Variant: Cave with pitch: 1" } }));
     EXPECT_EQ(myManager.GetEchoRequestCount(), 1);
     int dsps = 0;
     EXPECT_EQ(Newest("Cave").GetNumDsps(&dsps), Result::Ok);
@@ -423,7 +425,7 @@ TEST_F(AudioManagerTest, FadeOutAllThenResumeAllBringsEveryChannelBackFromSilenc
     Play("Other Music");
     const Channel music = Newest("Music");
     const Channel other = Newest("Music2");
-    Printed([&] { myManager.FadeOutAll(2.0f); });
+    Logged([&] { myManager.FadeOutAll(2.0f); });
     Advance(0.1f);
     EXPECT_FLOAT_EQ(VolumeOf(music), 0.8f);
     for (int i = 0; i < 10; ++i)
@@ -464,7 +466,7 @@ TEST_F(AudioManagerTest, FadeOutAllThenResumeAllBringsEveryChannelBackFromSilenc
 TEST_F(AudioManagerTest, FadeInWithAnUnknownChannelNamePlaysAtFullVolumeWithoutAFade)
 {
     Init();
-    Printed([&] { myManager.FadeIn("Main Menu", "Main Menu", 1.0f); });
+    Logged([&] { myManager.FadeIn("Main Menu", "Main Menu", 1.0f); });
     ASSERT_EQ(myManager.GetChannels("Music").size(), 1u);
     EXPECT_FLOAT_EQ(VolumeOf(Newest("Music")), 0.8f);
     Advance(0.5f);
@@ -474,7 +476,7 @@ TEST_F(AudioManagerTest, FadeInWithAnUnknownChannelNamePlaysAtFullVolumeWithoutA
 TEST_F(AudioManagerTest, FadeInRaisesTheChannelToItsVolume)
 {
     Init();
-    Printed([&] { myManager.FadeIn("Main Menu", "Music", 1.0f); });
+    Logged([&] { myManager.FadeIn("Main Menu", "Music", 1.0f); });
     const Channel music = Newest("Music");
     EXPECT_EQ(VolumeOf(music), 0.0f);
     Advance(0.25f);
@@ -489,7 +491,7 @@ TEST_F(AudioManagerTest, ZeroLengthFadesNeverGiveAnUndefinedVolume)
 {
     Init();
     Play("Main Menu");
-    Printed([&] { myManager.FadeOutAll(0.0f); });
+    Logged([&] { myManager.FadeOutAll(0.0f); });
     Advance(0.1f);
     const Channel music = Newest("Music");
     EXPECT_EQ(VolumeOf(music), 0.0f);
@@ -510,7 +512,7 @@ TEST_F(AudioManagerTest, LevelAudioStartsTheLevelsMusicAndAmbience)
     };
     for (const Case& test : {Case{"1", "Level1", "Forest Ambience"}, Case{"2", "Level2", "Cave Ambience"}, Case{"3", "Level3", "Forest Ambience"}})
     {
-        Printed([&] { myManager.PlayLevelAudio(test.myLevel, false, 0, 0, 0, 0); });
+        Logged([&] { myManager.PlayLevelAudio(test.myLevel, false, 0, 0, 0, 0); });
         EXPECT_EQ(ChannelsPlaying(), 2) << test.myLevel;
         EXPECT_EQ(myManager.GetChannels(test.myMusic).size(), 1u) << test.myLevel;
         EXPECT_EQ(myManager.GetChannels(test.myAmbience).size(), 1u) << test.myLevel;
@@ -522,7 +524,7 @@ TEST_F(AudioManagerTest, LevelFourStopsEverythingAndPlaysNothing)
     Init();
     Play("Main Menu");
     Play("Echoing");
-    Printed([&] { myManager.PlayLevelAudio("4", false, 0, 0, 0, 0); });
+    Logged([&] { myManager.PlayLevelAudio("4", false, 0, 0, 0, 0); });
     EXPECT_EQ(ChannelsPlaying(), 0);
     EXPECT_EQ(myManager.GetEchoRequestCount(), 0);
 }
@@ -547,17 +549,17 @@ TEST_F(AudioManagerTest, LevelEchoTakesEachLevelsParametersAndGoesWithoutEcho)
         return values;
     };
 
-    EXPECT_THAT(Printed([&] { myManager.PlayLevelAudio("1", true, 300, 40, -1, -7); }), HasSubstr("Enabling Echo 300 40 -1 -7\n"));
+    EXPECT_TRUE(Logged([&] { myManager.PlayLevelAudio("1", true, 300, 40, -1, -7); }).Has(LogSeverity::Information, "Enabling Echo 300 40 -1 -7"));
     ASSERT_NE(masterEcho(), nullptr);
     EXPECT_EQ(parameters(masterEcho()), (std::vector<float>{300, 40, -1, -7}));
 
-    Printed([&] { myManager.PlayLevelAudio("2", true, 120, 10, 0, -3); });
+    Logged([&] { myManager.PlayLevelAudio("2", true, 120, 10, 0, -3); });
     int count = 0;
     master->GetNumDsps(&count);
     EXPECT_EQ(count, 1);
     EXPECT_EQ(parameters(masterEcho()), (std::vector<float>{120, 10, 0, -3}));
 
-    Printed([&] { myManager.PlayLevelAudio("3", false, 0, 0, 0, 0); });
+    Logged([&] { myManager.PlayLevelAudio("3", false, 0, 0, 0, 0); });
     master->GetNumDsps(&count);
     EXPECT_EQ(count, 0);
     EXPECT_EQ(DspCount(), 0);
@@ -565,21 +567,20 @@ TEST_F(AudioManagerTest, LevelEchoTakesEachLevelsParametersAndGoesWithoutEcho)
 
 TEST_F(AudioManagerTest, AMissingSettingsFileLeavesTheGameSilent)
 {
-    ::testing::internal::CaptureStdout();
-    myManager.Init();
-    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "Failed to open file\nFailed to open file: settings/LoadSounds.json\n");
-    EXPECT_EQ(Printed([&] { myManager.Play("Main Menu", true, 1.0f); }), "Sound group not found or empty: Main Menu\n");
+    EXPECT_EQ(Logged([&] { myManager.Init(); }),
+              (LoggedLines{ { LogSeverity::Error, "Failed to open file" }, { LogSeverity::Error, "Failed to open file: settings/LoadSounds.json" } }));
+    EXPECT_EQ(Logged([&] { myManager.Play("Main Menu", true, 1.0f); }), (LoggedLines{ { LogSeverity::Error, "Sound group not found or empty: Main Menu" } }));
 }
 
 TEST_F(AudioManagerTest, TablesWithoutTheirKeysLoadNothing)
 {
-    EXPECT_EQ(Init(json::parse(R"({ "other": 1 })")), "No Player sounds in JSON\n");
-    EXPECT_EQ(Printed([&] { myManager.LoadSoundGroups("settings/LoadSounds.json"); }), "No Player sounds in JSON\n");
+    EXPECT_EQ(Init(json::parse(R"({ "other": 1 })")), (LoggedLines{ { LogSeverity::Error, "No Player sounds in JSON" } }));
+    EXPECT_EQ(Logged([&] { myManager.LoadSoundGroups("settings/LoadSounds.json"); }), (LoggedLines{ { LogSeverity::Error, "No Player sounds in JSON" } }));
     WriteTable(R"({ "Player": { "Other": 1 } })");
-    EXPECT_EQ(Printed([&] { myManager.LoadSoundGroups("settings/LoadSounds.json"); }), "No Player sounds in JSON\n");
+    EXPECT_EQ(Logged([&] { myManager.LoadSoundGroups("settings/LoadSounds.json"); }), (LoggedLines{ { LogSeverity::Error, "No Player sounds in JSON" } }));
     WriteTable(R"([1, 2])");
-    EXPECT_EQ(Printed([&] { myManager.LoadSounds("settings/LoadSounds.json"); }), "");
-    EXPECT_EQ(Printed([&] { myManager.LoadSoundGroups("settings/LoadSounds.json"); }), "No Player sounds in JSON\n");
+    EXPECT_EQ(Logged([&] { myManager.LoadSounds("settings/LoadSounds.json"); }), LoggedLines{});
+    EXPECT_EQ(Logged([&] { myManager.LoadSoundGroups("settings/LoadSounds.json"); }), (LoggedLines{ { LogSeverity::Error, "No Player sounds in JSON" } }));
 }
 
 TEST_F(AudioManagerTest, MalformedTablesThrowTheJsonLibrarysErrors)
@@ -619,30 +620,33 @@ TEST_F(AudioManagerTest, ASecondInitGivesTheGroupsOfItsTable)
     json table = StandardTable();
     table["Player"]["Sounds"].erase("Player_Jump");
     table["Player"]["Sounds"]["Player_Step"] = {"Step2"};
-    EXPECT_EQ(Init(table), "");
+    EXPECT_EQ(Init(table), LoggedLines{});
     const auto variantsOf = [&](const std::string& aGroup) {
         std::set<std::string> variants;
         for (int i = 0; i < 30; ++i)
         {
-            variants.insert(Printed([&] { myManager.Play(aGroup, false, 1.0f); }));
+            for (const TestSupport::LogLine& line : Logged([&] { myManager.Play(aGroup, false, 1.0f); }))
+            {
+                variants.insert(std::string(CommonUtilities::GetLogSeverityName(line.mySeverity)) + ": " + line.myText);
+            }
         }
         return variants;
     };
-    EXPECT_EQ(variantsOf("Player_Step"), (std::set<std::string>{"Playing Variant: Step2 with pitch: 1\n"}));
-    EXPECT_EQ(variantsOf("Player_Jump"), (std::set<std::string>{"Sound group not found or empty: Player_Jump\n"}));
+    EXPECT_EQ(variantsOf("Player_Step"), (std::set<std::string>{"information: Playing Variant: Step2 with pitch: 1"}));
+    EXPECT_EQ(variantsOf("Player_Jump"), (std::set<std::string>{"error: Sound group not found or empty: Player_Jump"}));
 
     WriteTable(R"({ "Player": { "Sounds": { "Player_Step": ["Step3"], "Z": [5] } } })");
     EXPECT_THROW(myManager.LoadSoundGroups("settings/LoadSounds.json"), json::type_error);
-    EXPECT_EQ(variantsOf("Player_Step"), (std::set<std::string>{"Playing Variant: Step2 with pitch: 1\n"}));
+    EXPECT_EQ(variantsOf("Player_Step"), (std::set<std::string>{"information: Playing Variant: Step2 with pitch: 1"}));
 }
 
 TEST_F(AudioManagerTest, ASoundWhoseFileFailsToLoadIsSkippedWithAMessage)
 {
-    const std::string printed = Init(json::parse(R"({
+    const LoggedLines printed = Init(json::parse(R"({
         "sounds": [ { "name": "Gone", "file": "sounds/missing.wav" }, { "name": "Here", "file": "sounds/short.wav" } ],
         "Player": { "Sounds": { "Gone": ["Gone"], "Here": ["Here"] } } })"));
-    EXPECT_EQ(printed, "Failed to load sound file: sounds/missing.wav\n");
-    EXPECT_EQ(Printed([&] { myManager.Play("Gone", false, 1.0f); }), "");
+    EXPECT_EQ(printed, (LoggedLines{ { LogSeverity::Error, "Failed to load sound file: sounds/missing.wav" } }));
+    EXPECT_EQ(Logged([&] { myManager.Play("Gone", false, 1.0f); }), LoggedLines{});
     EXPECT_EQ(ChannelsPlaying(), 0);
     Play("Here");
     EXPECT_EQ(ChannelsPlaying(), 1);
@@ -666,10 +670,10 @@ TEST_F(AudioManagerTest, EntriesWithoutNameOrFileAreSkippedAndALaterEntryReplace
 
 TEST_F(AudioManagerTest, AnAutoplaySoundStartsAsItselfWhenTheTableLoads)
 {
-    const std::string printed = Init(json::parse(R"({
+    const LoggedLines printed = Init(json::parse(R"({
         "sounds": [ { "name": "Wind", "file": "sounds/loop.wav", "loop": true, "autoplay": true, "pitch": 1.25, "volume": 0.6 } ],
         "Player": { "Sounds": { "Weather": ["Wind"] } } })"));
-    EXPECT_EQ(printed, "Playing Variant: Wind with pitch: 1.25\n");
+    EXPECT_EQ(printed, (LoggedLines{ { LogSeverity::Information, "Playing Variant: Wind with pitch: 1.25" } }));
     ASSERT_EQ(myManager.GetChannels("Wind").size(), 1u);
     EXPECT_FLOAT_EQ(VolumeOf(Newest("Wind")), 0.6f);
     myManager.Stop("Wind");
@@ -717,7 +721,7 @@ TEST(AudioManagerOnDevice, TheGameThreadAndTheMixerThreadShareTheChannels)
         manager.Init();
         ASSERT_TRUE(manager.GetSoundSystem()->IsDeviceOpen());
         CommonUtilities::InputHandler input;
-        ::testing::internal::CaptureStdout();
+        const TestSupport::LogRecorder quiet;
         const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
         for (int frame = 0; std::chrono::steady_clock::now() < end; ++frame)
         {
@@ -735,7 +739,6 @@ TEST(AudioManagerOnDevice, TheGameThreadAndTheMixerThreadShareTheChannels)
             manager.Update(input, 0.004f);
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
-        ::testing::internal::GetCapturedStdout();
         EXPECT_LE(manager.GetEchoRequestCount(), 3);
     }
 }

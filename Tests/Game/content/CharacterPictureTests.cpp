@@ -102,6 +102,7 @@ namespace
 
         // Draws under a camera that looks along +z from z = -1000 at (aCentreX, aCentreY), aViewWidth
         // world units across the picture, and reads the picture back; the next frame starts clear.
+        // A frame by hand, not the game's: the picture is of one character alone, with no game object.
         Picture Draw(const std::function<void()>& aDraw, float aViewWidth, float aCentreX, float aCentreY, const std::string& aName)
         {
             Vra::Engine& engine = *Vra::Engine::GetInstance();

@@ -2,6 +2,7 @@
 
 #include "FbxTestFiles.h"
 #include "FileBytes.h"
+#include "LogRecorder.h"
 
 #include "effects/AnimatedObject.h"
 #include "graphics/TextureResource.h"
@@ -15,6 +16,8 @@ namespace
 {
     using namespace ModelFactoryTestSupport;
     using Vra::AnimationState;
+    using CommonUtilities::LogSeverity;
+    using TestSupport::LoggedLines;
 
     CommonUtilities::Matrix4x4 Translation(float anX, float aY, float aZ)
     {
@@ -56,28 +59,28 @@ namespace
             }
             myClip = Install("skinned.fbx");
             ModelTestFiles::CopyTexture("Body_C.dds", Game() / "textures");
-            testing::internal::CaptureStdout();
-            myObject.LoadModel(myClip, "textures/Body_C.dds", 1.0f);
-            myObject.LoadAnimation(myClip, "Once", false);
-            myObject.LoadAnimation(myClip, "Next", false);
-            myObject.LoadAnimation(myClip, "Loop", true);
-            myObject.LoadAnimation(myClip, "Last", true);
-            myLoadOutput = testing::internal::GetCapturedStdout();
+            myLoadLog = TestSupport::LinesLoggedBy([&] {
+                myObject.LoadModel(myClip, "textures/Body_C.dds", 1.0f);
+                myObject.LoadAnimation(myClip, "Once", false);
+                myObject.LoadAnimation(myClip, "Next", false);
+                myObject.LoadAnimation(myClip, "Loop", true);
+                myObject.LoadAnimation(myClip, "Last", true);
+            });
         }
 
         std::string myClip;
         AnimatedObject myObject;
-        std::string myLoadOutput;
+        LoggedLines myLoadLog;
         TransformNode myRoot;
     };
 }
 
 TEST_F(AnimatedObjectTest, LoadsTheSkinnedModelWithItsTextureAndTheClips)
 {
-    EXPECT_NE(myLoadOutput.find("Model Loaded with texture and scale\n"), std::string::npos) << myLoadOutput;
+    EXPECT_TRUE(myLoadLog.Has(LogSeverity::Information, "Model Loaded with texture and scale")) << myLoadLog.Text();
     for (const char* name : { "Once", "Next", "Loop", "Last" })
     {
-        EXPECT_NE(myLoadOutput.find(std::string("Animation Loaded: ") + name + "\n"), std::string::npos) << name;
+        EXPECT_TRUE(myLoadLog.Has(LogSeverity::Information, std::string("Animation Loaded: ") + name)) << name;
     }
     const Vra::AnimatedModelInstance& instance = myObject.GetModelInstance();
     ASSERT_TRUE(instance.IsBound());
@@ -90,9 +93,7 @@ TEST_F(AnimatedObjectTest, LoadsTheSkinnedModelWithItsTextureAndTheClips)
 
 TEST_F(AnimatedObjectTest, TheFirstClipStoredUnderANameStays)
 {
-    testing::internal::CaptureStdout();
-    myObject.LoadAnimation(myClip, "Once", true);
-    testing::internal::GetCapturedStdout();
+    TestSupport::LinesLoggedBy([&] { myObject.LoadAnimation(myClip, "Once", true); });
     const std::shared_ptr<Vra::AnimationPlayer> player = myObject.PlayAnimation("Once");
     ASSERT_TRUE(player);
     EXPECT_FALSE(player->IsLooping());
@@ -102,9 +103,9 @@ TEST_F(AnimatedObjectTest, PlayingStartsTheClipAtTimeZero)
 {
     myObject.PlayAnimation("Loop");
     myObject.Update(0.4f, myRoot);
-    testing::internal::CaptureStdout();
+    TestSupport::LogRecorder gameLog;
     const std::shared_ptr<Vra::AnimationPlayer> player = myObject.PlayAnimation("Once");
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Playing Once\n");
+    EXPECT_EQ(gameLog.Take(), (LoggedLines{ { LogSeverity::Information, "Playing Once" } }));
     ASSERT_TRUE(player);
     EXPECT_EQ(myObject.GetCurrentAnimation(), player);
     EXPECT_EQ(player->GetTime(), 0.0f);
@@ -116,9 +117,9 @@ TEST_F(AnimatedObjectTest, AnUnknownNameIsAnnouncedAndChangesNothing)
 {
     const std::shared_ptr<Vra::AnimationPlayer> loop = myObject.PlayAnimation("Loop");
     myObject.QueueAnimation("Once");
-    testing::internal::CaptureStdout();
+    TestSupport::LogRecorder gameLog;
     EXPECT_EQ(myObject.PlayAnimation("Nope"), nullptr);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Playing Nope\n");
+    EXPECT_EQ(gameLog.Take(), (LoggedLines{ { LogSeverity::Information, "Playing Nope" } }));
     EXPECT_EQ(myObject.GetCurrentAnimation(), loop);
     EXPECT_TRUE(myObject.IsQueued()) << "the queue stays too";
 
@@ -205,9 +206,8 @@ TEST_F(AnimatedObjectTest, PlayingDropsTheQueue)
 TEST_F(AnimatedObjectTest, UpdateWithoutAClipSaysSoAndDoesNothingElse)
 {
     const Vra::Matrix4x4 before = myObject.GetModelInstance().GetTransform();
-    testing::internal::CaptureStdout();
-    myObject.Update(0.1f, TransformNode(Translation(5, 0, 0)));
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "No Valid Animation!\n");
+    EXPECT_EQ(TestSupport::LinesLoggedBy([&] { myObject.Update(0.1f, TransformNode(Translation(5, 0, 0))); }),
+              (LoggedLines{ { LogSeverity::Warning, "No Valid Animation!" } }));
     EXPECT_EQ(myObject.GetModelInstance().GetTransform(), before);
 }
 
@@ -296,10 +296,10 @@ TEST_F(AnimatedObjectTest, TheLoadScaleMultipliesEveryAxis)
 {
     AnimatedObject scaled;
     scaled.FlipScaleZ();
-    testing::internal::CaptureStdout();
-    scaled.LoadModel(myClip, "textures/Body_C.dds", 0.5f);
-    scaled.LoadAnimation(myClip, "Loop", true);
-    testing::internal::GetCapturedStdout();
+    TestSupport::LinesLoggedBy([&] {
+        scaled.LoadModel(myClip, "textures/Body_C.dds", 0.5f);
+        scaled.LoadAnimation(myClip, "Loop", true);
+    });
     EXPECT_EQ(scaled.GetScale(), CommonUtilities::Vector3f(0.5f, 0.5f, -0.5f));
     scaled.PlayAnimation("Loop");
     scaled.Update(0.1f, myRoot);
@@ -331,18 +331,16 @@ TEST_F(AnimatedObjectTest, AFileThatCannotBeReadLeavesTheObjectWithoutAModel)
     for (const char* path : { "models/none.fbx", "models/cut.fbx", "models/no_uv.fbx" })
     {
         AnimatedObject object;
-        testing::internal::CaptureStdout();
-        testing::internal::CaptureStderr();
-        object.LoadModel(path, "textures/Body_C.dds", 1.0f);
-        object.LoadAnimation(myClip, "Once", false);
-        object.LoadAnimation(path, "Broken", false);
-        const std::string output = testing::internal::GetCapturedStdout();
-        const std::string errors = testing::internal::GetCapturedStderr();
+        const LoggedLines logged = TestSupport::LinesLoggedBy([&] {
+            object.LoadModel(path, "textures/Body_C.dds", 1.0f);
+            object.LoadAnimation(myClip, "Once", false);
+            object.LoadAnimation(path, "Broken", false);
+        });
         EXPECT_FALSE(object.GetModelInstance().IsBound()) << path;
-        EXPECT_EQ(output.find("Model Loaded"), std::string::npos) << path;
+        EXPECT_EQ(logged.Count("Model Loaded"), 0u) << path;
         if (std::string(path) == "models/no_uv.fbx")
         {
-            EXPECT_NE(errors.find("No UV layers"), std::string::npos) << errors;
+            EXPECT_TRUE(logged.Contains(LogSeverity::Error, "No UV layers")) << logged.Text();
         }
         // A clip for no model has no animation: the object plays it without drawing.
         const std::shared_ptr<Vra::AnimationPlayer> once = object.PlayAnimation("Once");
@@ -357,14 +355,8 @@ TEST_F(AnimatedObjectTest, AClipFileThatCannotBeReadIsNotStored)
 {
     // The box file has no skeleton, so its take cannot be read for the model.
     const std::string box = Install("box.fbx");
-    testing::internal::CaptureStdout();
-    testing::internal::CaptureStderr();
-    myObject.LoadAnimation(box, "Box", false);
-    const std::string output = testing::internal::GetCapturedStdout();
-    const std::string errors = testing::internal::GetCapturedStderr();
-    EXPECT_NE(errors.find("has no skeleton!"), std::string::npos) << errors;
-    EXPECT_EQ(output.find("Animation Loaded: Box"), std::string::npos) << output;
-    testing::internal::CaptureStdout();
-    EXPECT_EQ(myObject.PlayAnimation("Box"), nullptr);
-    testing::internal::GetCapturedStdout();
+    const LoggedLines logged = TestSupport::LinesLoggedBy([&] { myObject.LoadAnimation(box, "Box", false); });
+    EXPECT_TRUE(logged.Contains(LogSeverity::Error, "has no skeleton!")) << logged.Text();
+    EXPECT_EQ(logged.Count("Animation Loaded: Box"), 0u) << logged.Text();
+    TestSupport::LinesLoggedBy([&] { EXPECT_EQ(myObject.PlayAnimation("Box"), nullptr); });
 }

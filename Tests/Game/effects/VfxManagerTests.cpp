@@ -3,6 +3,7 @@
 #include "../GameTestSupport.h"
 
 #include "BadInputFiles.h"
+#include "LogRecorder.h"
 
 #include "graphics/TextureResource.h"
 
@@ -13,6 +14,9 @@
 
 namespace
 {
+    using CommonUtilities::LogSeverity;
+    using TestSupport::LoggedLines;
+
     constexpr const char* SHEET = "sprites/vfx_sheet.dds";
 
     class VfxManagerTest : public GameTestSupport::GameEngineTest
@@ -24,23 +28,19 @@ namespace
             AddSprite(SHEET, GameTestSupport::RED, 8, 8);
         }
 
-        // Loads a definitions file with these elements of "VFX"; returns what was printed.
-        std::string Load(const std::string& someElements)
+        // Loads a definitions file with these elements of "VFX"; returns what was logged.
+        LoggedLines Load(const std::string& someElements)
         {
             const std::filesystem::path path = myTables.Write("LoadVFX.json", "{ \"VFX\": [ " + someElements + " ] }");
             return LoadFile(path.string());
         }
-        std::string LoadFile(const std::string& aPath)
+        LoggedLines LoadFile(const std::string& aPath)
         {
-            testing::internal::CaptureStdout();
-            myManager.LoadFromFile(aPath);
-            return testing::internal::GetCapturedStdout();
+            return TestSupport::LinesLoggedBy([&] { myManager.LoadFromFile(aPath); });
         }
-        std::string Spawn(const std::string& aName, bool aLoop = false, bool aFlip = false)
+        LoggedLines Spawn(const std::string& aName, bool aLoop = false, bool aFlip = false)
         {
-            testing::internal::CaptureStdout();
-            myManager.Spawn(aName, { 30.0f, 40.0f }, aLoop, aFlip, 0.0f);
-            return testing::internal::GetCapturedStdout();
+            return TestSupport::LinesLoggedBy([&] { myManager.Spawn(aName, { 30.0f, 40.0f }, aLoop, aFlip, 0.0f); });
         }
         static std::string Effect(const std::string& aName, const std::string& someKeys = "")
         {
@@ -53,8 +53,8 @@ namespace
 
     TEST_F(VfxManagerTest, FramesAreCutRowByRowFromTheTop)
     {
-        const std::string printed = Load(Effect("Sheet", "\"framesX\": 4, \"framesY\": 2"));
-        EXPECT_NE(printed.find("Loaded VFX definition: Sheet with texture: sprites/vfx_sheet.dds\n"), std::string::npos);
+        const LoggedLines logged = Load(Effect("Sheet", "\"framesX\": 4, \"framesY\": 2"));
+        EXPECT_TRUE(logged.Has(LogSeverity::Information, "Loaded VFX definition: Sheet with texture: sprites/vfx_sheet.dds")) << logged.Text();
         const VfxDefinition* const definition = myManager.FindDefinition("Sheet");
         ASSERT_NE(definition, nullptr);
         ASSERT_EQ(definition->myFrames.size(), 8u);
@@ -124,13 +124,14 @@ namespace
         for (const CountCase& countCase : cases)
         {
             const std::string name = "Count" + std::to_string(index++);
-            const std::string printed = Load(Effect(name, countCase.myKeys) + ", " + Effect(name + "Next"));
+            const LoggedLines logged = Load(Effect(name, countCase.myKeys) + ", " + Effect(name + "Next"));
             ASSERT_NE(myManager.FindDefinition(name + "Next"), nullptr) << countCase.myKeys;
             const VfxDefinition* const definition = myManager.FindDefinition(name);
             if (countCase.myRefusal)
             {
                 EXPECT_EQ(definition, nullptr) << countCase.myKeys;
-                EXPECT_EQ(printed.substr(0, printed.find('\n') + 1), std::string("Invalid VFX definition: ") + countCase.myRefusal + " above 256.\n")
+                ASSERT_FALSE(logged.empty()) << countCase.myKeys;
+                EXPECT_EQ(logged.front(), (TestSupport::LogLine{ LogSeverity::Error, std::string("Invalid VFX definition: ") + countCase.myRefusal + " above 256." }))
                     << countCase.myKeys;
                 continue;
             }
@@ -138,16 +139,17 @@ namespace
             EXPECT_EQ(definition->myFrames.size(), countCase.myFrames) << countCase.myKeys;
         }
         // The table the fuzzing found.
-        EXPECT_EQ(LoadFile(BadInputFiles::Path("effect_table", "frames_1e10.json").string()), "Invalid VFX definition: framesX above 256.\n");
+        EXPECT_EQ(LoadFile(BadInputFiles::Path("effect_table", "frames_1e10.json").string()),
+                  (LoggedLines{ { LogSeverity::Error, "Invalid VFX definition: framesX above 256." } }));
         EXPECT_EQ(myManager.FindDefinition("Big"), nullptr);
     }
 
     TEST_F(VfxManagerTest, NoFramesLoadsButEverySpawnIsRefused)
     {
-        EXPECT_NE(Load(Effect("Empty", "\"framesX\": 0")).find("Loaded VFX definition: Empty"), std::string::npos);
+        EXPECT_TRUE(Load(Effect("Empty", "\"framesX\": 0")).Contains(LogSeverity::Information, "Loaded VFX definition: Empty"));
         for (int attempt = 0; attempt < 2; ++attempt)
         {
-            EXPECT_EQ(Spawn("Empty"), "ERROR: Cannot spawn VFX 'Empty' \x97 UVs are empty!\n");
+            EXPECT_EQ(Spawn("Empty"), (LoggedLines{ { LogSeverity::Error, "ERROR: Cannot spawn VFX 'Empty' \x97 UVs are empty!" } }));
         }
         EXPECT_TRUE(myManager.GetInstances().empty());
     }
@@ -155,7 +157,7 @@ namespace
     TEST_F(VfxManagerTest, ANonLoopingEffectAdvancesOneFrameWhenItsTimeIsUpAndRetiresAfterItsLast)
     {
         Load(Effect("Puff", "\"framesX\": 3, \"frameTime\": 0.05, \"startSize\": [10, 10], \"endSize\": [20, 20]"));
-        EXPECT_EQ(Spawn("Puff"), "Spawning VFX: Puff at position (30, 40)\n");
+        EXPECT_EQ(Spawn("Puff"), (LoggedLines{ { LogSeverity::Information, "Spawning VFX: Puff at position (30, 40)" } }));
         ASSERT_EQ(myManager.GetInstances().size(), 1u);
         EXPECT_FLOAT_EQ(myManager.GetInstances()[0].myLifetime, 0.15f);
 
@@ -263,16 +265,18 @@ namespace
     TEST_F(VfxManagerTest, BrokenTablesAndDefinitionsAreReportedAndSkipped)
     {
         Load(Effect("Kept"));
-        EXPECT_EQ(LoadFile((myTables.Path() / "missing.json").string()), "Failed to open VFX definitions file: " + (myTables.Path() / "missing.json").string() + "\n");
-        EXPECT_EQ(LoadFile(myTables.Write("novfx.json", R"({ "vfx": [] })").string()), "Invalid VFX definitions file: missing 'vfx' array.\n");
-        EXPECT_EQ(LoadFile(myTables.Write("array.json", R"([1, 2])").string()), "Invalid VFX definitions file: missing 'vfx' array.\n");
-        EXPECT_NE(LoadFile(myTables.Write("broken.json", R"({ "VFX": [ { "name": )").string()).find("Invalid VFX definitions file"), std::string::npos);
+        EXPECT_EQ(LoadFile((myTables.Path() / "missing.json").string()),
+                  (LoggedLines{ { LogSeverity::Error, "Failed to open VFX definitions file: " + (myTables.Path() / "missing.json").string() } }));
+        const LoggedLines noArray{ { LogSeverity::Error, "Invalid VFX definitions file: missing 'vfx' array." } };
+        EXPECT_EQ(LoadFile(myTables.Write("novfx.json", R"({ "vfx": [] })").string()), noArray);
+        EXPECT_EQ(LoadFile(myTables.Write("array.json", R"([1, 2])").string()), noArray);
+        EXPECT_TRUE(LoadFile(myTables.Write("broken.json", R"({ "VFX": [ { "name": )").string()).Contains(LogSeverity::Error, "Invalid VFX definitions file"));
         EXPECT_NE(myManager.FindDefinition("Kept"), nullptr) << "a bad file leaves the table as it was";
 
-        const std::string printed = Load(std::string(R"(7, { "texture": "sprites/vfx_sheet.dds" }, { "name": "NoTexture" }, )") +
-                                         Effect("WrongType", "\"framesX\": \"four\"") + ", " + Effect("Good"));
-        EXPECT_NE(printed.find("Invalid VFX definition: missing name or texture.\n"), std::string::npos);
-        EXPECT_NE(printed.find("Loaded VFX definition: Good"), std::string::npos);
+        const LoggedLines logged = Load(std::string(R"(7, { "texture": "sprites/vfx_sheet.dds" }, { "name": "NoTexture" }, )") +
+                                        Effect("WrongType", "\"framesX\": \"four\"") + ", " + Effect("Good"));
+        EXPECT_TRUE(logged.Has(LogSeverity::Error, "Invalid VFX definition: missing name or texture.")) << logged.Text();
+        EXPECT_TRUE(logged.Contains(LogSeverity::Information, "Loaded VFX definition: Good")) << logged.Text();
         EXPECT_EQ(myManager.FindDefinition("NoTexture"), nullptr);
         EXPECT_EQ(myManager.FindDefinition("WrongType"), nullptr);
         EXPECT_NE(myManager.FindDefinition("Good"), nullptr) << "the elements after a bad one still load";
@@ -280,25 +284,26 @@ namespace
 
     TEST_F(VfxManagerTest, ASheetThatCannotBeLoadedIsReportedAndNotKept)
     {
-        const std::string printed = Load(R"({ "name": "Ghost", "texture": "sprites/no_such_sheet.dds" })");
-        EXPECT_NE(printed.find("ERROR: Failed to load texture for VFX 'Ghost' from path: sprites/no_such_sheet.dds\n"), std::string::npos);
-        EXPECT_EQ(printed.find("Loaded VFX definition: Ghost"), std::string::npos);
+        const LoggedLines logged = Load(R"({ "name": "Ghost", "texture": "sprites/no_such_sheet.dds" })");
+        EXPECT_TRUE(logged.Has(LogSeverity::Error, "ERROR: Failed to load texture for VFX 'Ghost' from path: sprites/no_such_sheet.dds")) << logged.Text();
+        EXPECT_EQ(logged.Count("Loaded VFX definition: Ghost"), 0u);
         EXPECT_EQ(myManager.FindDefinition("Ghost"), nullptr);
     }
 
     TEST_F(VfxManagerTest, AnUnknownNameIsReportedAndSpawnsNothing)
     {
-        EXPECT_EQ(Spawn("Player_Land_Dust"), "ERROR: Cannot spawn VFX 'Player_Land_Dust': no effect of that name is defined.\n");
+        EXPECT_EQ(Spawn("Player_Land_Dust"),
+                  (LoggedLines{ { LogSeverity::Error, "ERROR: Cannot spawn VFX 'Player_Land_Dust': no effect of that name is defined." } }));
         EXPECT_TRUE(myManager.GetInstances().empty());
     }
 
     TEST_F(VfxManagerTest, EveryEffectDrawsInABatchOfItsOwn)
     {
         Load(Effect("Red", "\"startSize\": [10, 10]"));
-        testing::internal::CaptureStdout();
-        myManager.Spawn("Red", { 20.0f, 20.0f }, true, false, 0.0f);
-        myManager.Spawn("Red", { 100.0f, 40.0f }, true, false, 0.0f);
-        testing::internal::GetCapturedStdout();
+        TestSupport::LinesLoggedBy([&] {
+            myManager.Spawn("Red", { 20.0f, 20.0f }, true, false, 0.0f);
+            myManager.Spawn("Red", { 100.0f, 40.0f }, true, false, 0.0f);
+        });
         const std::uint32_t drawCalls = Vra::Engine::GetDrawCallCount();
         myManager.Render();
         EXPECT_EQ(Vra::Engine::GetDrawCallCount(), drawCalls + 2);

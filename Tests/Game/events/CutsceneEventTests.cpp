@@ -1,7 +1,9 @@
 #include "../level/LevelTestSupport.h"
+#include "LogRecorder.h"
 #include "../level/StandInScreen.h"
 
 #include "events/CutsceneEvent.h"
+#include "player/CutsceneKind.h"
 #include "level/LevelState.h"
 #include "level/ParallaxLayers.h"
 #include "overlays/SpeedrunTimer.h"
@@ -37,9 +39,8 @@ namespace
             WriteDds(GameFolder() / "sprites" / "S_UI_Outro_Text.dds", 100, 50);
             const LevelFolder folder = MakeLevel("outro");
             AddFloorAndPlayer(folder);
-            testing::internal::CaptureStdout();
-            const bool isLoaded = myLevel->LoadScene(folder.GetScenePath());
-            testing::internal::GetCapturedStdout();
+            bool isLoaded = false;
+            TestSupport::LinesLoggedBy([&] { isLoaded = myLevel->LoadScene(folder.GetScenePath()); });
             ASSERT_TRUE(isLoaded);
             myStack.PushState(std::make_unique<StandInScreen>(myStack));
             myStack.PushLayer(std::make_unique<StandInScreen>(myStack));
@@ -75,7 +76,7 @@ namespace
         ASSERT_TRUE(timer.IsRunning());
 
         CutsceneEvent outro;
-        outro.Init(myLevel->GetPlayer(), 5, CutsceneEvent::KIND_OUTRO, &myStack, myCamera, &myLayers);
+        outro.Init(myLevel->GetPlayer(), 5, CutsceneKind::OUTRO, &myStack, myCamera, &myLayers);
         EXPECT_FLOAT_EQ(outro.GetOutroCountdown(), 30.0f);
         EXPECT_FLOAT_EQ(outro.GetWidth(), 80.0f);
         EXPECT_FLOAT_EQ(outro.GetHeight(), 40.0f);
@@ -137,7 +138,7 @@ namespace
 
     TEST_F(CutsceneEventTest, OtherKindsOnlyCountTime)
     {
-        for (const int kind : { CutsceneEvent::KIND_INTRO, CutsceneEvent::KIND_POWER_UP })
+        for (const int kind : { CutsceneKind::INTRO, CutsceneKind::POWER_UP })
         {
             CutsceneEvent cutscene;
             cutscene.Init(myLevel->GetPlayer(), 5, kind, &myStack, myCamera, &myLayers);
@@ -156,7 +157,7 @@ namespace
     TEST_F(CutsceneEventTest, ACutsceneEntersOnce)
     {
         CutsceneEvent cutscene;
-        cutscene.Init(myLevel->GetPlayer(), 5, CutsceneEvent::KIND_POWER_UP, &myStack, myCamera, &myLayers);
+        cutscene.Init(myLevel->GetPlayer(), 5, CutsceneKind::POWER_UP, &myStack, myCamera, &myLayers);
         cutscene.OnTriggerEnter();
         myLevel->GetPlayer()->Respawn({ 200.0f, 100.0f, 0.0f });
         ASSERT_FALSE(myLevel->GetPlayer()->IsInCutscene());

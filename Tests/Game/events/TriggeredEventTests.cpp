@@ -1,4 +1,5 @@
 #include "../level/LevelTestSupport.h"
+#include "LogRecorder.h"
 
 #include "events/BlackBarEvent.h"
 #include "events/LevelLoadEvent.h"
@@ -40,10 +41,9 @@ namespace
 
         void Load(const LevelFolder& aFolder)
         {
-            testing::internal::CaptureStdout();
-            const bool isLoaded = myLevel->LoadScene(aFolder.GetScenePath());
-            const std::string output = testing::internal::GetCapturedStdout();
-            ASSERT_TRUE(isLoaded) << output;
+            bool isLoaded = false;
+            const TestSupport::LoggedLines logged = TestSupport::LinesLoggedBy([&] { isLoaded = myLevel->LoadScene(aFolder.GetScenePath()); });
+            ASSERT_TRUE(isLoaded) << logged.Text();
         }
 
         Player& GetPlayer() const { return *myLevel->GetPlayer(); }
@@ -130,17 +130,16 @@ namespace
         EXPECT_EQ(exit.GetOrder(), 7);
         EXPECT_FALSE(exit.IsTriggered());
 
-        testing::internal::CaptureStdout();
+        TestSupport::LogRecorder gameLog;
         exit.OnTriggerEnter();
         EXPECT_TRUE(transition.IsSweeping());
         EXPECT_FALSE(exit.IsTriggered());
         transition.Update(0.05f);
         const float progress = transition.GetProgress();
         exit.OnTriggerEnter();
-        const std::string output = testing::internal::GetCapturedStdout();
         // A second enter does not restart the sweep.
         EXPECT_FLOAT_EQ(transition.GetProgress(), progress);
-        EXPECT_EQ(output.find("START TRANSITION"), output.rfind("START TRANSITION")) << output;
+        EXPECT_EQ(gameLog.Count(CommonUtilities::LogSeverity::Information, "START TRANSITION"), 1u) << gameLog.Text();
 
         for (int frame = 0; frame < 200 && transition.IsSweeping(); ++frame)
         {

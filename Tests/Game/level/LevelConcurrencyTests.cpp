@@ -1,4 +1,6 @@
 #include "LevelTestSupport.h"
+#include "../FixedStepFrames.h"
+#include "LogRecorder.h"
 #include "StandInScreen.h"
 
 #include "level/LevelState.h"
@@ -6,6 +8,7 @@
 #include "objects/PogoPad.h"
 #include "player/CollisionSet.h"
 #include "player/Player.h"
+#include "shell/GameWorld.h"
 #include "shell/SceneStateStack.h"
 
 #include "InputHandler.h"
@@ -41,12 +44,15 @@ namespace
     protected:
         void TearDown() override
         {
-            myStack.reset();
+            myWorld.reset();
             LevelTest::TearDown();
         }
 
-        std::unique_ptr<SceneStateStack> myStack = std::make_unique<SceneStateStack>();
+        // The levels run in the game object, through the main loop's frames.
+        std::unique_ptr<GameWorld> myWorld = std::make_unique<GameWorld>();
+        SceneStateStack* myStack = &myWorld->GetSceneStateStack();
         CommonUtilities::InputHandler myInput;
+        GameTestSupport::FixedStepFrames myFrames;
     };
 
     TEST_F(LevelConcurrencyTest, TheNextLevelLoadsOnItsTaskWhileTheLevelRuns)
@@ -59,32 +65,21 @@ namespace
         first.Add("Exit", "EventEffect", { 0.0f, 0.0f, 0.0f }, { Int("Flag", 3), Int("Order", 9), Text("LevelPath", next.GetScenePath()) });
 
         auto level = std::make_unique<LevelState>(*myStack);
-        testing::internal::CaptureStdout();
+        TestSupport::LogRecorder gameLog;
         ASSERT_TRUE(level->LoadScene(first.GetScenePath()));
         LevelState* const running = level.get();
-        myStack->PushState(std::make_unique<StandInScreen>(*myStack));
+        myWorld->InitWithState(std::make_unique<StandInScreen>(*myStack), myInput);
         // OnInit starts the preload; the frames below run beside it.
         myStack->PushLayer(std::move(level));
         ASSERT_TRUE(running->IsPreloading());
-        for (int frame = 0; frame < 30; ++frame)
-        {
-            ASSERT_TRUE(Vra::Engine::GetInstance()->BeginFrame());
-            myInput.Update();
-            Transition::GetInstance()->Update(1.0f / 60.0f);
-            myStack->Update(1.0f / 60.0f, myInput);
-            myStack->Render();
-            Vra::Engine::GetInstance()->EndFrame();
-        }
+        ASSERT_EQ(myFrames.Run(*myWorld, myInput, 30), 30);
         running->EnterTrigger(9);
         for (int frame = 0; frame < 600 && myStack->GetTopState() == running; ++frame)
         {
-            myInput.Update();
-            Transition::GetInstance()->Update(1.0f / 60.0f);
-            myStack->Update(1.0f / 60.0f, myInput);
+            ASSERT_TRUE(myFrames.Run(*myWorld, myInput));
         }
-        const std::string output = testing::internal::GetCapturedStdout();
         LevelState* const handedOver = dynamic_cast<LevelState*>(myStack->GetTopState());
-        ASSERT_NE(handedOver, nullptr) << output;
+        ASSERT_NE(handedOver, nullptr) << gameLog.Text();
         EXPECT_NE(handedOver, running);
         EXPECT_EQ(handedOver->GetLevelPath(), next.GetScenePath());
         EXPECT_EQ(handedOver->GetPogoPads().size(), 40u);
@@ -99,12 +94,11 @@ namespace
         FillLevel(b, 20);
         LevelState first(*myStack);
         LevelState second(*myStack);
-        testing::internal::CaptureStdout();
+        TestSupport::LogRecorder gameLog;
         std::future<bool> loadA = std::async(std::launch::async, [&] { return first.LoadScene(a.GetScenePath()); });
         std::future<bool> loadB = std::async(std::launch::async, [&] { return second.LoadScene(b.GetScenePath()); });
         const bool isALoaded = loadA.get();
         const bool isBLoaded = loadB.get();
-        testing::internal::GetCapturedStdout();
         EXPECT_TRUE(isALoaded);
         EXPECT_TRUE(isBLoaded);
         EXPECT_EQ(first.GetEvents().size(), 20u);

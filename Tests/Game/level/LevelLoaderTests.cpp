@@ -1,4 +1,5 @@
 #include "LevelTestSupport.h"
+#include "LogRecorder.h"
 
 #include "events/BlackBarEvent.h"
 #include "events/CutsceneEvent.h"
@@ -37,26 +38,12 @@ namespace
         EXPECT_FLOAT_EQ(aBox.myMax.z, aMax.z);
     }
 
-    bool Contains(const std::string& anOutput, const std::string& aLine)
-    {
-        return anOutput.find(aLine) != std::string::npos;
-    }
+    using CommonUtilities::LogSeverity;
+    using TestSupport::LogLine;
 
-    // The lines appear whole, in this order, other lines (the model loads) possibly between them.
-    bool ContainsInOrder(const std::string& anOutput, const std::vector<std::string>& someLines)
+    LogLine Info(const std::string& aText)
     {
-        std::size_t from = 0;
-        for (const std::string& line : someLines)
-        {
-            const std::string whole = "\n" + line + "\n";
-            const std::size_t found = ("\n" + anOutput).find(whole, from);
-            if (found == std::string::npos)
-            {
-                return false;
-            }
-            from = found + whole.size() - 1;
-        }
-        return true;
+        return { LogSeverity::Information, aText };
     }
 
     class LevelLoaderTest : public LevelTest
@@ -65,9 +52,8 @@ namespace
         // Loads the folder into a fresh level, keeping what the loader wrote.
         bool Load(const LevelFolder& aFolder)
         {
-            testing::internal::CaptureStdout();
-            const bool isLoaded = myLevel->LoadScene(aFolder.GetScenePath());
-            myOutput = testing::internal::GetCapturedStdout();
+            bool isLoaded = false;
+            myLog = TestSupport::LinesLoggedBy([&] { isLoaded = myLevel->LoadScene(aFolder.GetScenePath()); });
             return isLoaded;
         }
 
@@ -79,18 +65,16 @@ namespace
 
         SceneStateStack myStack;
         std::unique_ptr<LevelState> myLevel = std::make_unique<LevelState>(myStack);
-        std::string myOutput;
+        TestSupport::LoggedLines myLog;
     };
 
     TEST_F(LevelLoaderTest, AMissingOrEmptyScenePathFailsWithTheMessage)
     {
         for (const std::string path : { "levels/nowhere.vrs", "" })
         {
-            testing::internal::CaptureStdout();
-            EXPECT_FALSE(myLevel->LoadScene(path)) << path;
-            const std::string output = testing::internal::GetCapturedStdout();
-            EXPECT_TRUE(Contains(output, "Failed to load scene: " + path)) << output;
-            EXPECT_FALSE(Contains(output, "Level Loaded")) << output;
+            const TestSupport::LoggedLines logged = TestSupport::LinesLoggedBy([&] { EXPECT_FALSE(myLevel->LoadScene(path)) << path; });
+            EXPECT_TRUE(logged.Contains(LogSeverity::Error, "Failed to load scene: " + path)) << logged.Text();
+            EXPECT_EQ(logged.Count("Level Loaded"), 0u) << logged.Text();
         }
         EXPECT_EQ(myLevel->GetPlayer(), nullptr);
     }
@@ -100,8 +84,8 @@ namespace
         const LevelFolder folder = MakeLevel("noplayer");
         folder.Add("Floor", "Box", { 0.0f, 0.0f, 0.0f });
         EXPECT_FALSE(Load(folder));
-        EXPECT_TRUE(Contains(myOutput, "Failed to load scene: levels/noplayer.vrs")) << myOutput;
-        EXPECT_TRUE(Contains(myOutput, "\"Player\"")) << myOutput;
+        EXPECT_TRUE(myLog.Contains(LogSeverity::Error, "Failed to load scene: levels/noplayer.vrs")) << myLog.Text();
+        EXPECT_TRUE(myLog.Contains(LogSeverity::Error, "\"Player\"")) << myLog.Text();
         EXPECT_TRUE(myLevel->GetLevelPath().empty());
     }
 
@@ -111,7 +95,7 @@ namespace
         AddFloorAndPlayer(folder);
         std::ofstream(folder.ObjectFolder() / NextUuid()) << "{ \"name\": ";
         EXPECT_FALSE(Load(folder));
-        EXPECT_TRUE(Contains(myOutput, "Failed to load scene: levels/broken.vrs: ")) << myOutput;
+        EXPECT_TRUE(myLog.Contains(LogSeverity::Error, "Failed to load scene: levels/broken.vrs: ")) << myLog.Text();
     }
 
     TEST_F(LevelLoaderTest, AFloorAndThePlayerLoadIntoTheCollisionSetAndThePlayer)
@@ -119,7 +103,7 @@ namespace
         const LevelFolder folder = MakeLevel("floor");
         AddFloorAndPlayer(folder, { 200.0f, 100.0f, 0.0f });
         ASSERT_TRUE(Load(folder));
-        EXPECT_TRUE(Contains(myOutput, "Level Loaded: levels/floor.vrs\n")) << myOutput;
+        EXPECT_TRUE(myLog.Has(LogSeverity::Information, "Level Loaded: levels/floor.vrs")) << myLog.Text();
         EXPECT_EQ(myLevel->GetLevelPath(), "levels/floor.vrs");
         EXPECT_TRUE(myLevel->IsRestartArmed());
 
@@ -146,7 +130,7 @@ namespace
         folder.Add("Platform", "Box", { 100.0f, 300.0f, 0.0f }, { Tag("OneWayAABB") }, { 3.0f, 0.5f, 1.0f });
         folder.Add("Spikes", "Box", { 400.0f, 0.0f, 0.0f }, { Tag("Trap") }, { -1.0f, 1.0f, 1.0f });
         folder.Add("Untagged", "Box", { 0.0f, 0.0f, 0.0f }, { Tag("Rock") });
-        ASSERT_TRUE(Load(folder)) << myOutput;
+        ASSERT_TRUE(Load(folder)) << myLog.Text();
 
         const CollisionSet& set = *myLevel->GetCollisionSet();
         EXPECT_EQ(set.GetWallBoxes().size(), 1u);
@@ -168,7 +152,7 @@ namespace
         folder.Define("LostBox", { Tag("AABB"), ModelPath("models/missing.fbx") });
         folder.Add("Bare", "BareBox", { 0.0f, 0.0f, 0.0f });
         folder.Add("Lost", "LostBox", { 0.0f, 0.0f, 0.0f });
-        ASSERT_TRUE(Load(folder)) << myOutput;
+        ASSERT_TRUE(Load(folder)) << myLog.Text();
         EXPECT_EQ(myLevel->GetCollisionSet()->GetWallBoxes().size(), 1u);
         EXPECT_EQ(myLevel->GetDebugModels().size(), 1u);
     }
@@ -179,7 +163,7 @@ namespace
         AddFloorAndPlayer(folder);
         folder.Define("TwoTags", { Tag("Trap"), ModelPath("models/box.fbx"), Tag("NonWallAABB") });
         folder.Add("Twice", "TwoTags", { 0.0f, 0.0f, 0.0f });
-        ASSERT_TRUE(Load(folder)) << myOutput;
+        ASSERT_TRUE(Load(folder)) << myLog.Text();
         EXPECT_EQ(myLevel->GetCollisionSet()->GetNonWallBoxes().size(), 1u);
         EXPECT_TRUE(myLevel->GetPlayer()->GetTrapBoxes().empty());
     }
@@ -192,11 +176,11 @@ namespace
         folder.Define("IntTag", { { "Tag", "Int", 5, "" }, ModelPath("models/box.fbx") });
         folder.Add("Exit", "FloatFlag", { 0.0f, 0.0f, 0.0f });
         folder.Add("Numbered", "IntTag", { 0.0f, 0.0f, 0.0f });
-        ASSERT_TRUE(Load(folder)) << myOutput;
-        EXPECT_TRUE(Contains(myOutput, "Skipping key \"Flag\" of object \"Exit\": expected Int, found Float")) << myOutput;
-        EXPECT_TRUE(Contains(myOutput, "Skipping key \"Tag\" of object \"Numbered\": expected StringId, found Int")) << myOutput;
+        ASSERT_TRUE(Load(folder)) << myLog.Text();
+        EXPECT_TRUE(myLog.Has(LogSeverity::Warning, "Skipping key \"Flag\" of object \"Exit\": expected Int, found Float")) << myLog.Text();
+        EXPECT_TRUE(myLog.Has(LogSeverity::Warning, "Skipping key \"Tag\" of object \"Numbered\": expected StringId, found Int")) << myLog.Text();
         // The flag keeps its default, so the object is no event; the untagged box is no box.
-        EXPECT_TRUE(Contains(myOutput, "error, flag 0")) << myOutput;
+        EXPECT_TRUE(myLog.Has(LogSeverity::Error, "error, flag 0")) << myLog.Text();
         EXPECT_TRUE(myLevel->GetEvents().empty());
         EXPECT_EQ(myLevel->GetCollisionSet()->GetWallBoxes().size(), 1u);
     }
@@ -212,7 +196,7 @@ namespace
         folder.Add("Spike", "TaggedIcicle", { 300.0f, 800.0f, 0.0f });
         folder.Add("O_FallingIce2", "Icicle", { 600.0f, 800.0f, 0.0f });
         folder.Add("CameraSettings", "CameraSettings", { -500.0f, -100.0f, 0.0f }, { Float("FollowSpeed", 7.0f) }, { 30.0f, 20.0f, 1.0f });
-        ASSERT_TRUE(Load(folder)) << myOutput;
+        ASSERT_TRUE(Load(folder)) << myLog.Text();
         EXPECT_EQ(myLevel->GetIcicleSystem()->GetCount(), 2u);
         // The icicle named otherwise is scenery: its sprite goes to the middle layer.
         EXPECT_EQ(myLevel->GetParallaxLayers().GetLayer(ParallaxLayers::MIDDLE_LAYER).size(), 1u);
@@ -255,7 +239,7 @@ namespace
                            { Bool("NoSnow", entry.myNoSnow), Bool("ShowCaveParticles", entry.myShowCave) });
             }
             myLevel = std::make_unique<LevelState>(myStack);
-            ASSERT_TRUE(Load(folder)) << entry.myName << myOutput;
+            ASSERT_TRUE(Load(folder)) << entry.myName << myLog.Text();
             EXPECT_EQ(myLevel->GetSnow().IsActive(), entry.myIsSnowActive) << entry.myName;
             EXPECT_EQ(myLevel->GetCaveParticles().IsActive(), entry.myIsCaveActive) << entry.myName;
         }
@@ -267,8 +251,8 @@ namespace
         AddFloorAndPlayer(folder, { 100.0f, 100.0f, 0.0f });
         folder.Add("First", "Checkpoint", { 700.0f, 100.0f, 0.0f }, {}, { 2.0f, 3.0f, 1.0f });
         folder.Add("Second", "Checkpoint", { 1500.0f, 100.0f, 0.0f });
-        ASSERT_TRUE(Load(folder)) << myOutput;
-        EXPECT_TRUE(Contains(myOutput, "Checkpoint found\nCheckpoint found\n")) << myOutput;
+        ASSERT_TRUE(Load(folder)) << myLog.Text();
+        EXPECT_TRUE(myLog.HasRun({ Info("Checkpoint found"), Info("Checkpoint found") })) << myLog.Text();
 
         ASSERT_EQ(myLevel->GetCheckpoints().size(), 1u);
         const Checkpoint& checkpoint = myLevel->GetCheckpoints()[0];
@@ -286,7 +270,7 @@ namespace
 
         myLevel->GetCheckpoints()[0].myIsReached = true;
         myLevel->GetCheckpoints()[0].myFrame = 15;
-        ASSERT_TRUE(Load(folder)) << myOutput;
+        ASSERT_TRUE(Load(folder)) << myLog.Text();
         ASSERT_EQ(myLevel->GetCheckpoints().size(), 1u);
         EXPECT_TRUE(myLevel->GetCheckpoints()[0].myIsReached);
         EXPECT_EQ(myLevel->GetCheckpoints()[0].myFrame, 15);
@@ -302,8 +286,8 @@ namespace
         folder.Add("Mushroom", "Mushroom", { 300.0f, 100.0f, 0.0f }, { Float("Radius", 0.5f), Float("Cooldown", 1.5f) }, { 2.0f, 2.0f, 1.0f });
         folder.Add("Beetle", "Beetle", { 600.0f, 400.0f, 0.0f }, { Float("Radius", 0.4f) });
         folder.Add("Climber", "Beetle", { 900.0f, 400.0f, 0.0f }, { Float("Radius", 0.4f), Float("Distance", 3.0f), Bool("Up", true) });
-        ASSERT_TRUE(Load(folder)) << myOutput;
-        EXPECT_TRUE(Contains(myOutput, "Pogo Pad found")) << myOutput;
+        ASSERT_TRUE(Load(folder)) << myLog.Text();
+        EXPECT_TRUE(myLog.Has(LogSeverity::Information, "Pogo Pad found")) << myLog.Text();
 
         const std::vector<PogoPad>& pads = myLevel->GetPogoPads();
         ASSERT_EQ(pads.size(), 3u);
@@ -329,8 +313,8 @@ namespace
         folder.Add("Dash", "Ability", { 300.0f, 100.0f, 0.0f }, { Float("Radius", 0.5f), Int("Ability", 1) });
         folder.Add("WallJump", "Ability", { 600.0f, 100.0f, 0.0f }, { Float("Radius", 0.5f), Int("Ability", 2) });
         folder.Add("Nothing", "Ability", { 900.0f, 100.0f, 0.0f }, { Float("Radius", 0.25f) });
-        ASSERT_TRUE(Load(folder)) << myOutput;
-        EXPECT_TRUE(Contains(myOutput, "Ability Pickup found")) << myOutput;
+        ASSERT_TRUE(Load(folder)) << myLog.Text();
+        EXPECT_TRUE(myLog.Has(LogSeverity::Information, "Ability Pickup found")) << myLog.Text();
         const std::vector<AbilityPickup>& pickups = myLevel->GetAbilityPickups();
         ASSERT_EQ(pickups.size(), 2u);
         EXPECT_EQ(pickups[0].GetName(), "WallJump");
@@ -353,7 +337,7 @@ namespace
         }
         folder.Define("LostSprite", { Tag("BG"), SpritePath("sprites/missing.dds") });
         folder.Add("Lost", "LostSprite", { 0.0f, 0.0f, 0.0f });
-        ASSERT_TRUE(Load(folder)) << myOutput;
+        ASSERT_TRUE(Load(folder)) << myLog.Text();
         const ParallaxLayers& layers = myLevel->GetParallaxLayers();
         EXPECT_EQ(layers.GetLayer(ParallaxLayers::BACK_LAYER).size(), 1u);
         EXPECT_EQ(layers.GetLayer(ParallaxLayers::FRONT_LAYER).size(), 1u);
@@ -372,7 +356,7 @@ namespace
         folder.Add("Silent", "LevelMusic", { 0.0f, 0.0f, 0.0f });
         folder.Add("Smoke", "VfxBlock", { 120.0f, 340.0f, 5.0f }, { Text("VFXName", "Chimney_Smoke"), Bool("Looping", true) });
         folder.Add("Nameless", "VfxBlock", { 0.0f, 0.0f, 0.0f });
-        ASSERT_TRUE(Load(folder)) << myOutput;
+        ASSERT_TRUE(Load(folder)) << myLog.Text();
 
         ASSERT_EQ(myLevel->GetLevelEchoes().size(), 1u);
         const LevelEcho& echo = myLevel->GetLevelEchoes()[0];
@@ -401,7 +385,7 @@ namespace
         folder.Add("Prompt", "EventEffect", { 0.0f, 0.0f, 0.0f }, { Int("Flag", 4), Int("Order", 4), Int("Ability", 2) });
         folder.Add("Outro", "EventEffect", { 0.0f, 0.0f, 0.0f }, { Int("Flag", 5), Int("Order", 5), Int("Cutscene", 2) });
         folder.Add("Bars", "EventEffect", { 0.0f, 0.0f, 0.0f }, { Int("Flag", 6), Int("Order", 6), Float("Duration", 1.5f) });
-        ASSERT_TRUE(Load(folder)) << myOutput;
+        ASSERT_TRUE(Load(folder)) << myLog.Text();
 
         const auto& events = myLevel->GetEvents();
         ASSERT_EQ(events.size(), 6u);
@@ -426,10 +410,11 @@ namespace
         EXPECT_EQ(static_cast<CutsceneEvent&>(*events[4]).GetKind(), 2);
         EXPECT_FLOAT_EQ(static_cast<BlackBarEvent&>(*events[5]).GetBarSpeed(), 1.5f);
 
-        EXPECT_TRUE(ContainsInOrder(myOutput, { "Found Event", "FoxSneakEvent Added", "Found Event", "FoxAttackEvent Added", "Found Event",
-                                                "levels/level_2_01.vrs", "Level Exit Event Added", "Found Event", "Tutorial Prompt Event Added",
-                                                "Found Event", "Cutscene Added", "Found Event", "Black Bar Event Added" }))
-            << myOutput;
+        EXPECT_TRUE(myLog.HasInOrder({ Info("Found Event"), Info("FoxSneakEvent Added"), Info("Found Event"), Info("FoxAttackEvent Added"),
+                                       Info("Found Event"), Info("levels/level_2_01.vrs"), Info("Level Exit Event Added"), Info("Found Event"),
+                                       Info("Tutorial Prompt Event Added"), Info("Found Event"), Info("Cutscene Added"), Info("Found Event"),
+                                       Info("Black Bar Event Added") }))
+            << myLog.Text();
     }
 
     TEST_F(LevelLoaderTest, BadEventDataAddsNoEventAndSaysWhy)
@@ -437,16 +422,16 @@ namespace
         struct Case
         {
             std::vector<Property> myValues;
-            std::string myLine;
+            std::string myError;
         };
         const Case cases[] = {
-            { { Int("Flag", 1), Int("Order", 0) }, "Found Event\nerror, order 0\n" },
-            { { Int("Flag", 0), Int("Order", 0) }, "Found Event\nerror, order 0\n" },
-            { { Int("Flag", 0), Int("Order", 4) }, "Found Event\nerror, flag 0\n" },
-            { { Int("Flag", 7), Int("Order", 4) }, "Found Event\nBad Flag! 7\n" },
-            { { Int("Flag", -2), Int("Order", 4) }, "Found Event\nBad Flag! -2\n" },
-            { { Int("Flag", 5), Int("Order", 4) }, "Found Event\nBad Cutscene! 0\n" },
-            { { Int("Flag", 5), Int("Order", 4), Int("Cutscene", 4) }, "Found Event\nBad Cutscene! 4\n" },
+            { { Int("Flag", 1), Int("Order", 0) }, "error, order 0" },
+            { { Int("Flag", 0), Int("Order", 0) }, "error, order 0" },
+            { { Int("Flag", 0), Int("Order", 4) }, "error, flag 0" },
+            { { Int("Flag", 7), Int("Order", 4) }, "Bad Flag! 7" },
+            { { Int("Flag", -2), Int("Order", 4) }, "Bad Flag! -2" },
+            { { Int("Flag", 5), Int("Order", 4) }, "Bad Cutscene! 0" },
+            { { Int("Flag", 5), Int("Order", 4), Int("Cutscene", 4) }, "Bad Cutscene! 4" },
         };
         int index = 0;
         for (const Case& entry : cases)
@@ -455,9 +440,9 @@ namespace
             AddFloorAndPlayer(folder);
             folder.Add("Event", "EventEffect", { 0.0f, 0.0f, 0.0f }, entry.myValues);
             myLevel = std::make_unique<LevelState>(myStack);
-            ASSERT_TRUE(Load(folder)) << myOutput;
-            EXPECT_TRUE(myLevel->GetEvents().empty()) << entry.myLine;
-            EXPECT_TRUE(Contains(myOutput, entry.myLine)) << entry.myLine << " in " << myOutput;
+            ASSERT_TRUE(Load(folder)) << myLog.Text();
+            EXPECT_TRUE(myLevel->GetEvents().empty()) << entry.myError;
+            EXPECT_TRUE(myLog.HasRun({ Info("Found Event"), { LogSeverity::Error, entry.myError } })) << entry.myError << " in " << myLog.Text();
         }
     }
 
@@ -466,9 +451,9 @@ namespace
         const LevelFolder folder = MakeLevel("lazyfox");
         AddFloorAndPlayer(folder);
         folder.Add("Attack", "EventEffect", { 0.0f, 0.0f, 0.0f }, { Int("Flag", 2), Int("Order", 2) });
-        ASSERT_TRUE(Load(folder)) << myOutput;
-        EXPECT_TRUE(Contains(myOutput, "Found Event\nDuration = 0\nSpeed = 0\n")) << myOutput;
-        EXPECT_TRUE(ContainsInOrder(myOutput, { "Speed = 0", "FoxAttackEvent Added" })) << myOutput;
+        ASSERT_TRUE(Load(folder)) << myLog.Text();
+        EXPECT_TRUE(myLog.HasRun({ Info("Found Event"), { LogSeverity::Warning, "Duration = 0" }, { LogSeverity::Warning, "Speed = 0" } })) << myLog.Text();
+        EXPECT_TRUE(myLog.HasInOrder({ { LogSeverity::Warning, "Speed = 0" }, Info("FoxAttackEvent Added") })) << myLog.Text();
     }
 
     TEST_F(LevelLoaderTest, TheLastExitEventIsTheLevelsExit)
@@ -477,7 +462,7 @@ namespace
         AddFloorAndPlayer(folder);
         folder.Add("Exit1", "EventEffect", { 0.0f, 0.0f, 0.0f }, { Int("Flag", 3), Int("Order", 3), Text("LevelPath", "levels/a.vrs") });
         folder.Add("Exit2", "EventEffect", { 0.0f, 0.0f, 0.0f }, { Int("Flag", 3), Int("Order", 4), Text("LevelPath", "LAST LEVEL") });
-        ASSERT_TRUE(Load(folder)) << myOutput;
+        ASSERT_TRUE(Load(folder)) << myLog.Text();
         ASSERT_EQ(myLevel->GetEvents().size(), 2u);
         EXPECT_EQ(myLevel->GetExitEvent(), myLevel->GetEvents()[1]);
         EXPECT_EQ(myLevel->GetNextLevelPath(), "LAST LEVEL");
@@ -489,9 +474,9 @@ namespace
         AddFloorAndPlayer(folder);
         folder.Add("Zero", "EventTrigger", { 0.0f, 0.0f, 0.0f });
         folder.Add("Three", "EventTrigger", { 500.0f, 0.0f, 0.0f }, { Int("Order", 3) }, { 2.0f, 4.0f, 1.0f });
-        ASSERT_TRUE(Load(folder)) << myOutput;
-        EXPECT_TRUE(Contains(myOutput, "Found Trigger\nerror, order 0\n")) << myOutput;
-        EXPECT_TRUE(Contains(myOutput, "Found Trigger\nTrigger Added\n")) << myOutput;
+        ASSERT_TRUE(Load(folder)) << myLog.Text();
+        EXPECT_TRUE(myLog.HasRun({ Info("Found Trigger"), { LogSeverity::Error, "error, order 0" } })) << myLog.Text();
+        EXPECT_TRUE(myLog.HasRun({ Info("Found Trigger"), Info("Trigger Added") })) << myLog.Text();
         const std::vector<EventTrigger>& triggers = myLevel->GetPlayer()->GetEventTriggers();
         ASSERT_EQ(triggers.size(), 1u);
         EXPECT_EQ(triggers[0].myOrder, 3);
@@ -504,11 +489,11 @@ namespace
         AddFloorAndPlayer(folder, { 100.0f, 100.0f, 0.0f });
         folder.Add("Mushroom", "Mushroom", { 300.0f, 100.0f, 0.0f });
         folder.Add("Bars", "EventEffect", { 0.0f, 0.0f, 0.0f }, { Int("Flag", 6), Int("Order", 6) });
-        ASSERT_TRUE(Load(folder)) << myOutput;
+        ASSERT_TRUE(Load(folder)) << myLog.Text();
         const Player* const player = myLevel->GetPlayer();
         const std::shared_ptr<Vra::Camera> camera = myLevel->GetCamera();
         const CollisionSet* const firstSet = myLevel->GetCollisionSet();
-        ASSERT_TRUE(Load(folder)) << myOutput;
+        ASSERT_TRUE(Load(folder)) << myLog.Text();
         EXPECT_EQ(myLevel->GetPlayer(), player);
         EXPECT_EQ(myLevel->GetCamera(), camera);
         EXPECT_NE(myLevel->GetCollisionSet(), firstSet);
@@ -524,12 +509,12 @@ namespace
         const LevelFolder folder = MakeLevel("barsreload");
         AddFloorAndPlayer(folder, { 100.0f, 100.0f, 0.0f });
         folder.Add("Bars", "EventEffect", { 0.0f, 0.0f, 0.0f }, { Int("Flag", 6), Int("Order", 6) });
-        ASSERT_TRUE(Load(folder)) << myOutput;
+        ASSERT_TRUE(Load(folder)) << myLog.Text();
         myLevel->EnterTrigger(6);
         ASSERT_TRUE(myLevel->GetEvents()[0]->IsTriggered());
         ASSERT_TRUE(myLevel->GetBlackBars().IsShowing());
 
-        ASSERT_TRUE(Load(folder)) << myOutput;
+        ASSERT_TRUE(Load(folder)) << myLog.Text();
         EXPECT_FALSE(myLevel->GetBlackBars().IsShowing());
         EXPECT_FLOAT_EQ(myLevel->GetPlayer()->GetSpeedFactor(), 1.0f);
         EXPECT_FALSE(myLevel->GetEvents()[0]->IsTriggered());

@@ -1,4 +1,5 @@
 #include "LevelTestSupport.h"
+#include "LogRecorder.h"
 #include "StandInScreen.h"
 
 #include "events/LevelLoadEvent.h"
@@ -29,6 +30,7 @@
 namespace
 {
     using namespace LevelTestSupport;
+    using CommonUtilities::LogSeverity;
 
     constexpr float FRAME = 1.0f / 60.0f;
     constexpr int KEY_ESCAPE = 0x1B;
@@ -64,14 +66,12 @@ namespace
                 myStack->PushState(std::make_unique<StandInScreen>(*myStack));
             }
             auto level = std::make_unique<LevelState>(*myStack);
-            testing::internal::CaptureStdout();
             const bool isLoaded = level->LoadScene(aFolder.GetScenePath());
-            myOutput = testing::internal::GetCapturedStdout();
-            EXPECT_TRUE(isLoaded) << myOutput;
+            EXPECT_TRUE(isLoaded) << myLog.Text();
             LevelState& result = *level;
-            testing::internal::CaptureStdout();
+            // From here on the log holds what the level says once it runs.
+            myLog.Clear();
             myStack->PushLayer(std::move(level));
-            myOutput = testing::internal::GetCapturedStdout();
             FinishSweep();
             return result;
         }
@@ -96,20 +96,20 @@ namespace
             myInput.Update();
         }
 
-        // One frame of the game: input rolls, the stack updates.
+        // Less than a frame of the game: input rolls, the stack updates. These tests look at the
+        // level's update alone, on a stack of their own with no game object or drawing.
         void Frame(float aDeltaTime = FRAME)
         {
             myInput.Update();
-            testing::internal::CaptureStdout();
             myStack->Update(aDeltaTime, myInput);
-            myOutput += testing::internal::GetCapturedStdout();
         }
 
         LevelState* TopLevel() const { return dynamic_cast<LevelState*>(myStack->GetTopState()); }
 
+        // First, so that it hears the stack's states to their end.
+        TestSupport::LogRecorder myLog;
         std::unique_ptr<SceneStateStack> myStack = std::make_unique<SceneStateStack>();
         CommonUtilities::InputHandler myInput;
-        std::string myOutput;
     };
 
     TEST_F(LevelStateTest, OnInitSetsUpThePassesAndTheCameraAndPreloadsNothingWithoutAnExit)
@@ -128,7 +128,7 @@ namespace
         EXPECT_FLOAT_EQ(level.GetCameraController()->GetPosition().x, 200.0f);
         EXPECT_FLOAT_EQ(level.GetCameraController()->GetPosition().y, 140.0f);
         EXPECT_FLOAT_EQ(level.GetCameraController()->GetPosition().z, -1000.0f);
-        EXPECT_NE(myOutput.find("Player position: 200 140"), std::string::npos) << myOutput;
+        EXPECT_TRUE(myLog.Has(LogSeverity::Information, "Player position: 200 140")) << myLog.Text();
     }
 
     TEST_F(LevelStateTest, TheCameraLooksAheadAndLooksUpOnlyAfterTheHoldTime)
@@ -241,7 +241,7 @@ namespace
         Player* const player = level.GetPlayer();
         level.GetCheckpoints()[0].myIsReached = true;
 
-        myOutput.clear();
+        myLog.Clear();
         player->Kill();
         Frame();
         EXPECT_TRUE(Transition::GetInstance()->IsSweeping());
@@ -250,12 +250,12 @@ namespace
         {
             Frame();
         }
-        EXPECT_EQ(myOutput.find("START TRANSITION"), myOutput.rfind("START TRANSITION")) << myOutput;
-        EXPECT_EQ(myOutput.find("Level Loaded"), std::string::npos) << myOutput;
+        EXPECT_LE(myLog.Count("START TRANSITION"), 1u) << myLog.Text();
+        EXPECT_EQ(myLog.Count("Level Loaded"), 0u) << myLog.Text();
 
         FinishSweep();
         Frame();
-        EXPECT_NE(myOutput.find("Level Loaded: levels/death.vrs"), std::string::npos) << myOutput;
+        EXPECT_TRUE(myLog.Has(LogSeverity::Information, "Level Loaded: levels/death.vrs")) << myLog.Text();
         EXPECT_TRUE(level.IsRestartArmed());
         EXPECT_EQ(level.GetPlayer(), player);
         EXPECT_FALSE(player->IsHazardHit());
@@ -292,14 +292,14 @@ namespace
         AddFloorAndPlayer(folder);
         folder.Add("Exit", "EventEffect", { 0.0f, 0.0f, 0.0f }, { Int("Flag", 3), Int("Order", 9), Text("LevelPath", "LAST LEVEL") });
         LevelState& level = Start(folder);
-        EXPECT_NE(myOutput.find("LAST LEVEL\n"), std::string::npos) << myOutput;
+        EXPECT_TRUE(myLog.Has(LogSeverity::Information, "LAST LEVEL")) << myLog.Text();
         EXPECT_FALSE(level.IsPreloading());
 
         level.EnterTrigger(9);
         FinishSweep();
-        myOutput.clear();
+        myLog.Clear();
         Frame();
-        EXPECT_NE(myOutput.find("Returning to the main menu"), std::string::npos) << myOutput;
+        EXPECT_TRUE(myLog.Contains(LogSeverity::Warning, "Returning to the main menu")) << myLog.Text();
         EXPECT_EQ(myStack->GetLayerCount(), 1u);
         EXPECT_NE(dynamic_cast<StandInScreen*>(myStack->GetTopState()), nullptr);
         EXPECT_EQ(PlayCount("Main Menu"), 1u);
@@ -343,10 +343,10 @@ namespace
             ASSERT_TRUE(level.IsPreloading()) << entry.myName;
             level.EnterTrigger(9);
             FinishSweep();
-            myOutput.clear();
+            myLog.Clear();
             // The preload's own message comes from its task: wait for it before reading.
             Frame();
-            EXPECT_NE(myOutput.find("Returning to the main menu"), std::string::npos) << entry.myName << myOutput;
+            EXPECT_TRUE(myLog.Contains(LogSeverity::Warning, "Returning to the main menu")) << entry.myName << myLog.Text();
             EXPECT_EQ(myStack->GetLayerCount(), 1u) << entry.myName;
             EXPECT_NE(dynamic_cast<StandInScreen*>(myStack->GetTopState()), nullptr) << entry.myName;
         }
@@ -361,15 +361,11 @@ namespace
         folder.Add("Mushroom", "Mushroom", { 600.0f, 100.0f, 0.0f });
         auto level = std::make_unique<LevelState>(*myStack);
         std::future<bool> loading = std::async(std::launch::async, [&level, &folder] { return level->LoadScene(folder.GetScenePath()); });
-        testing::internal::CaptureStdout();
         const bool isLoaded = loading.get();
-        testing::internal::GetCapturedStdout();
         ASSERT_TRUE(isLoaded);
         EXPECT_EQ(PlayCount("Beetle_Idle"), 0u);
         myStack->PushState(std::make_unique<StandInScreen>(*myStack));
-        testing::internal::CaptureStdout();
         myStack->PushLayer(std::move(level));
-        testing::internal::GetCapturedStdout();
         EXPECT_EQ(PlayCount("Beetle_Idle"), 2u);
     }
 
@@ -381,6 +377,7 @@ namespace
         folder.Add("Checkpoint", "Checkpoint", { 600.0f, 100.0f, 0.0f });
         Start(folder);
         Frame();
+        // A frame by hand around the level's render alone: the count is of the level's draw calls.
         ASSERT_TRUE(Vra::Engine::GetInstance()->BeginFrame());
         const std::uint32_t before = Vra::Engine::GetDrawCallCount();
         myStack->Render();

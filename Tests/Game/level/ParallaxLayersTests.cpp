@@ -1,4 +1,5 @@
 #include "LevelTestSupport.h"
+#include "LogRecorder.h"
 
 #include "events/FoxSneakEvent.h"
 #include "level/ParallaxLayers.h"
@@ -230,6 +231,7 @@ namespace
             int myRight = 0;
         };
 
+        // A frame by hand, not the game's: the picture is of the layers alone, with no game object.
         EdgeLight Draw(ParallaxLayers& someLayers, const Vra::Vector2f& aCamera)
         {
             Vra::Engine& engine = *Vra::Engine::GetInstance();
@@ -343,9 +345,7 @@ namespace
         layers.AddFoxEvent(fox);
         layers.AddFoxEvent(idle);
         layers.Enable();
-        testing::internal::CaptureStdout();
-        fox->OnTriggerEnter();
-        testing::internal::GetCapturedStdout();
+        TestSupport::LinesLoggedBy([&] { fox->OnTriggerEnter(); });
         layers.Update({ 200.0f, 400.0f });
         // (200 x 500 / 1000, 400 x 500 / 2000) from the start.
         EXPECT_FLOAT_EQ(fox->GetWorldTransform()(4, 1), 200.0f);

@@ -17,6 +17,11 @@ namespace
         const char* myName;
     };
 
+    void PrintTo(const KindCase& aCase, std::ostream* anOut)
+    {
+        *anOut << "kind " << aCase.myKind << " is " << aCase.myName;
+    }
+
     class AbilityKindTest : public testing::TestWithParam<KindCase>
     {
     };
@@ -77,6 +82,12 @@ namespace
         bool myDash, myWallJump, myDoubleJump;
         Player::Prompt myPrompt;
     };
+
+    void PrintTo(const CollectCase& aCase, std::ostream* anOut)
+    {
+        *anOut << "kind " << aCase.myKind << " unlocks" << (aCase.myDash ? " dash" : "") << (aCase.myWallJump ? " wall jump" : "")
+               << (aCase.myDoubleJump ? " double jump" : "") << ", prompt " << static_cast<int>(aCase.myPrompt);
+    }
 
     class AbilityCollectTest : public testing::TestWithParam<CollectCase>
     {

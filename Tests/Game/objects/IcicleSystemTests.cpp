@@ -209,6 +209,15 @@ namespace
         std::vector<float> myExpectedX;
     };
 
+    void PrintTo(const RemoveCase& aCase, std::ostream* anOut)
+    {
+        *anOut << "remove " << aCase.myRemoved << ", then x";
+        for (const float x : aCase.myExpectedX)
+        {
+            *anOut << " " << x;
+        }
+    }
+
     class IcicleRemoveTest : public testing::TestWithParam<RemoveCase>
     {
     };

@@ -1,4 +1,5 @@
 #include "../player/PlayerTestSupport.h"
+#include "LogRecorder.h"
 
 #include "objects/PogoPad.h"
 
@@ -32,7 +33,7 @@ namespace
 
     TEST(PogoPad, MushroomStartsWholeAndBouncesFromASphereAboveRightOfItsPosition)
     {
-        CapturedOutput output;
+        TestSupport::LogRecorder gameLog;
         PogoPad pad;
         pad.InitMushroom({ 100.0f, 200.0f, 50.0f }, { 2.0f, 3.0f, 4.0f }, 60.0f, 1.0f);
         EXPECT_TRUE(pad.IsMushroom());
@@ -49,7 +50,7 @@ namespace
 
     TEST(PogoPad, MushroomBreaksOverFifteenFramesStaysBrokenUntilTheCooldownThenRegrowsFromFrameFour)
     {
-        CapturedOutput output;
+        TestSupport::LogRecorder gameLog;
         PogoPad pad;
         pad.InitMushroom({ 0.0f, 0.0f, 0.0f }, { 1.0f, 1.0f, 1.0f }, 50.0f, 2.0f);
         pad.OnHit();
@@ -102,6 +103,11 @@ namespace
         float myExpected;
     };
 
+    void PrintTo(const EaseCase& aCase, std::ostream* anOut)
+    {
+        *anOut << aCase.myCurrent << " eases to " << aCase.myExpected;
+    }
+
     class BeetleEaseTest : public testing::TestWithParam<EaseCase>
     {
     };
@@ -136,7 +142,7 @@ namespace
 
     TEST_P(BeetlePathTest, FliesToTheEndTurnsAndComesBackHome)
     {
-        CapturedOutput output;
+        TestSupport::LogRecorder gameLog;
         const BeetlePath& path = GetParam();
         PogoPad pad;
         pad.InitBeetle({ 100.0f, 200.0f, 50.0f }, { 1.0f, 1.0f, 1.0f }, 40.0f, 300.0f, path.myVertical, path.myInverted);
@@ -179,7 +185,7 @@ namespace
 
     TEST(PogoPad, BeetleStartsSlowAtHomeAndIsFastestMidway)
     {
-        CapturedOutput output;
+        TestSupport::LogRecorder gameLog;
         PogoPad pad;
         pad.InitBeetle({ 0.0f, 0.0f, 0.0f }, { 1.0f, 1.0f, 1.0f }, 40.0f, 400.0f, false, false);
         pad.Update(0.01f);
@@ -195,7 +201,7 @@ namespace
 
     TEST(PogoPad, BeetleShortPathStandsStillButGivesWayAndSettlesBackToExactlyZero)
     {
-        CapturedOutput output;
+        TestSupport::LogRecorder gameLog;
         PogoPad pad;
         pad.InitBeetle({ 10.0f, 20.0f, 30.0f }, { 1.0f, 1.0f, 1.0f }, 40.0f, 0.5f, false, false);
         pad.OnHit();

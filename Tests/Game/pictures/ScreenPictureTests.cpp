@@ -6,6 +6,7 @@
 // size, and at the end one contact sheet of them all (scripts/screenshots does this at the game's
 // own 1600 x 900). VRA_UPDATE_PICTURES rewrites the references (scripts/update-pictures).
 #include "Pictures.h"
+#include "LogRecorder.h"
 
 #include "../playthrough/ContentGame.h"
 
@@ -117,10 +118,10 @@ namespace
 
     TEST_F(ScreenPictures, TheMenus)
     {
-        CapturedOutput output;
+        TestSupport::LogRecorder gameLog;
         myWorld->InitMainMenu(myInput);
         EXPECT_TRUE(PlayPictureTrack("screens.track"));
-        EXPECT_EQ(LinesWith(output.Text(), ContentErrorMarks()), "");
+        EXPECT_EQ(ContentProblems(gameLog), "");
     }
 
     struct LevelPictures
@@ -132,6 +133,11 @@ namespace
         const char* myStartShot;
         double myMostDark;
     };
+
+    void PrintTo(const LevelPictures& aLevel, std::ostream* anOut)
+    {
+        *anOut << aLevel.myName << " (" << aLevel.myScenePath << " along " << aLevel.myTrack << ")";
+    }
 
     constexpr LevelPictures LEVEL_PICTURES[] = {
         { "Forest", "levels/level1.vrs", "level1.track", "level1_start", 0.35 },
@@ -145,11 +151,11 @@ namespace
 
     TEST_P(LevelScreenPictures, AtTheStartTheCheckpointAndTheExit)
     {
-        CapturedOutput output;
+        TestSupport::LogRecorder gameLog;
         myWorld->InitWithScene(GetParam().myScenePath, myInput);
-        ASSERT_NE(TopLevel(), nullptr) << output.Text();
+        ASSERT_NE(TopLevel(), nullptr) << gameLog.Text();
         EXPECT_TRUE(PlayPictureTrack(GetParam().myTrack));
-        EXPECT_EQ(LinesWith(output.Text(), ContentErrorMarks()), "");
+        EXPECT_EQ(ContentProblems(gameLog), "");
     }
 
     INSTANTIATE_TEST_SUITE_P(Levels, LevelScreenPictures, ::testing::ValuesIn(LEVEL_PICTURES),
@@ -194,7 +200,7 @@ namespace
             {
                 GTEST_SKIP() << "the pictures are being written, not compared";
             }
-            CapturedOutput output;
+            TestSupport::LogRecorder gameLog;
             ASSERT_NO_FATAL_FAILURE(PlayToTheFirstView(true));
             const fs::path referencePath = Pictures::ReferenceFolder() / (std::string(GetParam().myStartShot) + ".png");
             const std::optional<Picture> reference = Pictures::ReadPng(referencePath);
@@ -205,7 +211,7 @@ namespace
             EXPECT_TRUE(difference.myMean > tolerance.myMean && difference.myLargestBlock > tolerance.myLargestBlock)
                 << "the picture test would pass without layer " << aLayer << ": mean " << difference.myMean << ", largest block "
                 << difference.myLargestBlock;
-            EXPECT_EQ(LinesWith(output.Text(), ContentErrorMarks()), "");
+            EXPECT_EQ(ContentProblems(gameLog), "");
         }
 
         // One more frame, its picture as it leaves it (kept from the reference comparison).
@@ -257,7 +263,7 @@ namespace
         {
             GTEST_SKIP() << "the pictures are being written, not compared";
         }
-        CapturedOutput output;
+        TestSupport::LogRecorder gameLog;
         ASSERT_NO_FATAL_FAILURE(PlayToTheFirstView());
         const Picture& first = myShots[GetParam().myStartShot];
         EXPECT_LE(Pictures::DarkShare(first, 48), GetParam().myMostDark) << "the first view is mostly black";
@@ -278,7 +284,7 @@ namespace
         ASSERT_LT(y, static_cast<int>(first.myHeight) - 10);
         EXPECT_GT(SquareDifference(next, withoutMiddle, x, y, 6), 30.0) << "nothing of the ground art under the feet at " << x << ", " << y;
         EXPECT_GE(*std::max_element(next.At(x, y), next.At(x, y) + 3), 48) << "the ground under the feet is black";
-        EXPECT_EQ(LinesWith(output.Text(), ContentErrorMarks()), "");
+        EXPECT_EQ(ContentProblems(gameLog), "");
     }
 
     TEST_P(LevelViews, FailTheirPictureWithoutTheMiddleLayer)
@@ -294,9 +300,9 @@ namespace
     // Every box that kills is covered by the thorn art, and that art lies inside such boxes.
     TEST_P(LevelViews, DrawTheirThornsInsideTheBoxesThatKill)
     {
-        CapturedOutput output;
+        TestSupport::LogRecorder gameLog;
         myWorld->InitWithScene(GetParam().myScenePath, myInput);
-        ASSERT_NE(TopLevel(), nullptr) << output.Text();
+        ASSERT_NE(TopLevel(), nullptr) << gameLog.Text();
         for (int frame = 0; frame < 600 && TopLevel()->GetLevelPath() != GetParam().myScenePath; ++frame)
         {
             ASSERT_TRUE(Frame());
@@ -342,7 +348,7 @@ namespace
                 })) << "no thorns at " << x << ", " << y;
             }
         }
-        EXPECT_EQ(LinesWith(output.Text(), ContentErrorMarks()), "");
+        EXPECT_EQ(ContentProblems(gameLog), "");
     }
 
     INSTANTIATE_TEST_SUITE_P(Levels, LevelViews, ::testing::ValuesIn(LEVEL_PICTURES),

@@ -36,6 +36,11 @@ namespace
         float myExpectedFraction;
     };
 
+    void PrintTo(const EaseCase& aCase, std::ostream* anOut)
+    {
+        *anOut << "step " << aCase.myDeltaTime << ", follow speed " << aCase.myFollowSpeed << ": fraction " << aCase.myExpectedFraction;
+    }
+
     class CameraEaseTest : public testing::TestWithParam<EaseCase>
     {
     };
@@ -63,6 +68,12 @@ namespace
         float myMinX, myMinY, myMaxX, myMaxY;
         Vector3f myExpected;
     };
+
+    void PrintTo(const BoundsCase& aCase, std::ostream* anOut)
+    {
+        *anOut << "target (" << aCase.myTarget.x << ", " << aCase.myTarget.y << ") in [" << aCase.myMinX << ", " << aCase.myMaxX << "] x ["
+               << aCase.myMinY << ", " << aCase.myMaxY << "] -> (" << aCase.myExpected.x << ", " << aCase.myExpected.y << ")";
+    }
 
     class CameraBoundsTest : public testing::TestWithParam<BoundsCase>
     {

@@ -1,4 +1,5 @@
 #include "../GameTestSupport.h"
+#include "LogRecorder.h"
 #include "PlayerTestSupport.h"
 
 #include "objects/IcicleSystem.h"
@@ -71,11 +72,11 @@ namespace
         {
             GTEST_SKIP() << "the bird's files are not in Content/Game";
         }
-        CapturedOutput output;
+        TestSupport::LogRecorder gameLog;
         SceneStateStack stack;
         LevelState level(stack);
         Player player;
-        player.Init(level, { 0.0f, 0.0f, 0.0f }, false, false, false);
+        player.Init(std::make_unique<LevelPlayerServices>(level), { 0.0f, 0.0f, 0.0f }, false, false, false);
         AnimatedObject& bird = player.GetAnimatedObject();
         ASSERT_TRUE(bird.GetModelInstance().IsBound());
         const std::shared_ptr<Vra::AnimationPlayer> current = bird.GetCurrentAnimation();
@@ -94,16 +95,16 @@ namespace
         EXPECT_FLOAT_EQ(bird.GetScale().x, -scaleX);
         CommonUtilities::InputHandler input;
         player.Update(0.01f, input);
-        EXPECT_EQ(output.Text().find("No Valid Animation!"), std::string::npos);
+        EXPECT_EQ(gameLog.Count("No Valid Animation!"), 0u);
     }
 
     TEST_F(PlayerAssetTest, WithoutItsFilesTheBirdStillPlays)
     {
-        CapturedOutput output;
+        TestSupport::LogRecorder gameLog;
         SceneStateStack stack;
         LevelState level(stack);
         Player player;
-        player.Init(level, { 0.0f, 0.0f, 0.0f }, false, false, false);
+        player.Init(std::make_unique<LevelPlayerServices>(level), { 0.0f, 0.0f, 0.0f }, false, false, false);
         EXPECT_FALSE(player.GetAnimatedObject().GetModelInstance().IsBound());
         CommonUtilities::InputHandler input;
         for (int frame = 0; frame < 10; ++frame)
@@ -118,11 +119,11 @@ namespace
     TEST_F(PlayerAssetTest, FeathersTakeTheirSizeFromTheTextureAndDrawInOneBatch)
     {
         AddSprite(Player::FEATHER_TEXTURE, GameTestSupport::RED, 72, 36);
-        CapturedOutput output;
+        TestSupport::LogRecorder gameLog;
         SceneStateStack stack;
         LevelState level(stack);
         Player player;
-        player.Init(level, { 0.0f, 0.0f, 0.0f }, false, false, false);
+        player.Init(std::make_unique<LevelPlayerServices>(level), { 0.0f, 0.0f, 0.0f }, false, false, false);
         player.SpawnFeathers(3.0f);
         ASSERT_EQ(player.GetFeathers().size(), 3u);
         for (const Feather& feather : player.GetFeathers())
@@ -170,7 +171,7 @@ namespace
         AddSprite(PogoPad::MUSHROOM_TEXTURE, GameTestSupport::GREEN, 24, 24);
         AddSprite(AbilityPickup::TEXTURE, GameTestSupport::RED, 36, 18);
         AddSprite("sprites/S_Icicle.dds", GameTestSupport::RED, 8, 32);
-        CapturedOutput output;
+        TestSupport::LogRecorder gameLog;
 
         PogoPad mushroom;
         mushroom.InitMushroom({ 0.0f, 0.0f, 0.0f }, { 1.0f, 1.0f, 1.0f }, 50.0f, 1.0f);

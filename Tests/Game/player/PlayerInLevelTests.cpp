@@ -1,4 +1,5 @@
 #include "../level/LevelTestSupport.h"
+#include "LogRecorder.h"
 #include "../level/StandInScreen.h"
 
 #include "events/FoxAttackEvent.h"
@@ -49,11 +50,10 @@ namespace
         {
             myStack->PushState(std::make_unique<StandInScreen>(*myStack));
             auto level = std::make_unique<LevelState>(*myStack);
-            testing::internal::CaptureStdout();
+            const TestSupport::LogRecorder quiet;
             EXPECT_TRUE(level->LoadScene(aFolder.GetScenePath()));
             LevelState& result = *level;
             myStack->PushLayer(std::move(level));
-            testing::internal::GetCapturedStdout();
             FinishSweep();
             return result;
         }
@@ -69,9 +69,7 @@ namespace
         void Frame()
         {
             myInput.Update();
-            testing::internal::CaptureStdout();
-            myStack->Update(FRAME, myInput);
-            testing::internal::GetCapturedStdout();
+            TestSupport::LinesLoggedBy([&] { myStack->Update(FRAME, myInput); });
         }
 
         // Frames until the bird's x passes anX; false when it does not within a few seconds.

@@ -283,13 +283,14 @@ namespace
         world.Down(KEY_LEFT);
         world.Down(KEY_RIGHT);
         world.RollInput();
-        world.RollInput();
+        // A frame gives the bird the controls of its steps.
+        world.Frame();
         world.myPlayer.SetFacing(true);
         world.myPlayer.SetVelocity({ 123.0f, 0.0f, 0.0f });
-        world.myPlayer.MoveHorizontal(DT, world.myInput);
+        world.myPlayer.MoveHorizontal(DT);
         EXPECT_FLOAT_EQ(world.myPlayer.GetVelocity().x, 123.0f);
         EXPECT_FALSE(world.myPlayer.IsFacingLeft());
-        EXPECT_FALSE(world.myPlayer.HasMoveInput(world.myInput));
+        EXPECT_FALSE(world.myPlayer.HasMoveInput());
     }
 
     struct DecelerationCase
@@ -297,6 +298,11 @@ namespace
         float myStart;
         float myExpected;
     };
+
+    void PrintTo(const DecelerationCase& aCase, std::ostream* anOut)
+    {
+        *anOut << aCase.myStart << " slows to " << aCase.myExpected;
+    }
 
     class DecelerationTest : public testing::TestWithParam<DecelerationCase>
     {
@@ -545,6 +551,6 @@ namespace
         EXPECT_FLOAT_EQ(world.myPlayer.GetPosition().z, Player::DEPTH);
         ASSERT_TRUE(world.Settle(200));
         EXPECT_NEAR(world.myPlayer.GetGroundHeight(), 120.0f, 1e-3f);
-        EXPECT_EQ(world.myPlayer.GetCameraTarget(), world.myPlayer.GetPosition() + Vector3f(0.0f, 40.0f, 0.0f));
+        EXPECT_EQ(world.myPlayer.GetBodyCenter(), world.myPlayer.GetPosition() + Vector3f(0.0f, 40.0f, 0.0f));
     }
 }

@@ -1,5 +1,7 @@
-#include "PlayerTestSupport.h"
+#include "BirdAlone.h"
 
+#include "player/CutsceneKind.h"
+#include "player/PlayerTransitions.h"
 #include "player/states/CutsceneState.h"
 #include "player/states/DashState.h"
 #include "player/states/DoubleJumpState.h"
@@ -18,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <initializer_list>
 #include <ostream>
 #include <vector>
 
@@ -33,6 +36,56 @@ namespace
         Wall,    // high up, against a wall on its right
         OverPad, // high up, a mushroom in reach below
     };
+
+    enum class Control
+    {
+        Left,
+        Right,
+        Jump,
+        Dash,
+        Dive,
+        Squawk
+    };
+
+    // The controls held: nothing pressed.
+    PlayerControls Holding(const std::vector<Control>& someControls)
+    {
+        PlayerControls controls;
+        for (const Control control : someControls)
+        {
+            switch (control)
+            {
+            case Control::Left: controls.myIsLeftHeld = true; break;
+            case Control::Right: controls.myIsRightHeld = true; break;
+            case Control::Jump: controls.myIsJumpHeld = true; break;
+            case Control::Squawk: controls.myIsSquawkHeld = true; break;
+            case Control::Dash:
+            case Control::Dive: break;
+            }
+        }
+        return controls;
+    }
+
+    // The step of a press: the pressed controls go down as well as the held ones stay down.
+    PlayerControls Pressing(const std::vector<Control>& someHeld, const std::vector<Control>& somePressed)
+    {
+        std::vector<Control> down = someHeld;
+        down.insert(down.end(), somePressed.begin(), somePressed.end());
+        PlayerControls controls = Holding(down);
+        for (const Control control : somePressed)
+        {
+            switch (control)
+            {
+            case Control::Jump: controls.myIsJumpPressed = true; break;
+            case Control::Dash: controls.myIsDashPressed = true; break;
+            case Control::Dive: controls.myIsDivePressed = true; break;
+            case Control::Left:
+            case Control::Right:
+            case Control::Squawk: break;
+            }
+        }
+        return controls;
+    }
 
     using StateMaker = std::function<void(Player&)>;
 
@@ -53,8 +106,8 @@ namespace
         StateMaker myMake;
         Place myPlace;
         Abilities myAbilities;
-        std::vector<int> myHeld;
-        std::vector<int> myPressed;
+        std::vector<Control> myHeld;
+        std::vector<Control> myPressed;
         // 0: the one step of the press; otherwise the seconds run from it.
         float myTime;
         const char* myExpected;
@@ -71,61 +124,61 @@ namespace
     constexpr Abilities WALL_JUMP{ false, true, false };
     constexpr Abilities DOUBLE_JUMP{ false, false, true };
 
+    Vector3f StartOf(Place aPlace)
+    {
+        switch (aPlace)
+        {
+        case Place::Floor: return { 0.0f, 0.0f, 50.0f };
+        case Place::Wall: return { 160.0f, 1000.0f, 50.0f };
+        case Place::Air:
+        case Place::OverPad: break;
+        }
+        return { 0.0f, 1000.0f, 50.0f };
+    }
+
+    void Furnish(BirdAlone& aBird, Place aPlace)
+    {
+        switch (aPlace)
+        {
+        case Place::Floor: aBird.AddFloor(-2000.0f, 2000.0f, 0.0f); break;
+        case Place::Wall: aBird.AddWall({ { 200.0f, -2000.0f, 0.0f }, { 300.0f, 3000.0f, 100.0f } }); break;
+        case Place::OverPad:
+            aBird.myPogoPads.emplace_back();
+            // Its bounds' centre lies at the bird's sphere centre.
+            aBird.myPogoPads.back().InitMushroom({ -50.0f, 990.0f, 50.0f }, { 1.0f, 1.0f, 1.0f }, 50.0f, 1.0f);
+            break;
+        case Place::Air: break;
+        }
+        aBird.myPlayer.CheckCollision();
+    }
+
     class PlayerStateTable : public testing::TestWithParam<Row>
     {
     };
 
-    TEST_P(PlayerStateTable, GoesToTheNextStateForItsContactsAndInput)
+    TEST_P(PlayerStateTable, GoesToTheNextStateForItsContactsAndControls)
     {
         const Row& row = GetParam();
-        const Vector3f start = row.myPlace == Place::Floor ? Vector3f(0.0f, 0.0f, 50.0f)
-                               : row.myPlace == Place::Wall ? Vector3f(160.0f, 1000.0f, 50.0f)
-                                                            : Vector3f(0.0f, 1000.0f, 50.0f);
-        PlayerWorld world(start, row.myAbilities);
-        switch (row.myPlace)
-        {
-        case Place::Floor: world.AddFloor(-2000.0f, 2000.0f, 0.0f); break;
-        case Place::Wall: world.AddWall({ { 200.0f, -2000.0f, 0.0f }, { 300.0f, 3000.0f, 100.0f } }); break;
-        case Place::OverPad:
-            world.myPogoPads.emplace_back();
-            // Its bounds' centre lies at the bird's sphere centre.
-            world.myPogoPads.back().InitMushroom({ -50.0f, 990.0f, 50.0f }, { 1.0f, 1.0f, 1.0f }, 50.0f, 1.0f);
-            break;
-        case Place::Air: break;
-        }
-        for (int key : row.myHeld)
-        {
-            world.Down(key);
-        }
-        world.RollInput();
-        world.myPlayer.CheckCollision();
-        row.myMake(world.myPlayer);
-        world.myPlayer.SetVelocity(row.myVelocity);
-        ASSERT_EQ(world.State().substr(0, 4), std::string(row.myStart).substr(0, 4));
+        BirdAlone bird(StartOf(row.myPlace), row.myAbilities);
+        Furnish(bird, row.myPlace);
+        row.myMake(bird.myPlayer);
+        bird.myPlayer.SetVelocity(row.myVelocity);
+        ASSERT_EQ(bird.State().substr(0, 4), std::string(row.myStart).substr(0, 4));
 
-        for (int key : row.myPressed)
-        {
-            world.Down(key);
-        }
-        // Frames of one step each, so that a row sees one transition at a time.
-        world.Frame(Player::STEP);
-        for (int key : row.myPressed)
-        {
-            world.Up(key);
-        }
+        bird.Step(Pressing(row.myHeld, row.myPressed));
         if (row.myTime > 0.0f)
         {
-            world.Run(row.myTime - Player::STEP, Player::STEP);
+            bird.Run(row.myTime - Player::STEP, Holding(row.myHeld));
         }
-        EXPECT_EQ(world.State(), row.myExpected);
+        EXPECT_EQ(bird.State(), row.myExpected);
     }
 
-    const int Z = KEY_JUMP;
-    const int C = KEY_DASH;
-    const int X = KEY_POGO;
-    const int R = KEY_RIGHT;
-    const int L = KEY_LEFT;
-    const int S = KEY_SQUAWK;
+    const Control Z = Control::Jump;
+    const Control C = Control::Dash;
+    const Control X = Control::Dive;
+    const Control R = Control::Right;
+    const Control L = Control::Left;
+    const Control S = Control::Squawk;
 
     INSTANTIATE_TEST_SUITE_P(Transitions, PlayerStateTable,
         testing::Values(
@@ -215,4 +268,78 @@ namespace
             Row{ "Cutscene 1", Cutscene(1), Place::Floor, NONE, {}, {}, 4.21f, "Idle" },
             Row{ "Cutscene 2", Cutscene(2), Place::Floor, NONE, {}, {}, 10.0f, "Cutscene 2" },
             Row{ "Cutscene 0", Cutscene(0), Place::Floor, NONE, { R }, { Z }, 10.0f, "Cutscene 0" }));
+
+    // A jump press is taken only when it makes a jump: without a double jump to spend it stays
+    // buffered, in every state that offers the double jump.
+    struct KeptPress
+    {
+        const char* myStart;
+        StateMaker myMake;
+        Abilities myAbilities;
+        // The double jump was spent before the press.
+        bool myIsSpent;
+    };
+
+    std::ostream& operator<<(std::ostream& aStream, const KeptPress& aCase)
+    {
+        return aStream << aCase.myStart << (aCase.myIsSpent ? " (double jump spent)" : " (no double jump)");
+    }
+
+    class KeptPressTest : public testing::TestWithParam<KeptPress>
+    {
+    };
+
+    TEST_P(KeptPressTest, AJumpPressWithoutADoubleJumpStaysBuffered)
+    {
+        const KeptPress& keptPress = GetParam();
+        BirdAlone bird(StartOf(Place::Air), keptPress.myAbilities);
+        Furnish(bird, Place::Air);
+        keptPress.myMake(bird.myPlayer);
+        if (keptPress.myIsSpent)
+        {
+            bird.myPlayer.SetDoubleJumpAvailable(false);
+        }
+        bird.Step(Pressing({}, { Z }));
+        EXPECT_EQ(bird.State(), keptPress.myStart);
+        EXPECT_GT(bird.myPlayer.GetJumpBuffer(), 0.0f);
+    }
+
+    INSTANTIATE_TEST_SUITE_P(States, KeptPressTest,
+        testing::Values(KeptPress{ "Fall", Make<FallState>(), NONE, false },
+                        KeptPress{ "Fall", Make<FallState>(), DOUBLE_JUMP, true },
+                        KeptPress{ "PogoReady", Make<PogoReadyState>(), NONE, false },
+                        KeptPress{ "PogoReady", Make<PogoReadyState>(), DOUBLE_JUMP, true },
+                        KeptPress{ "PogoJump", Make<PogoJumpState>(), NONE, false },
+                        KeptPress{ "PogoJump", Make<PogoJumpState>(), DOUBLE_JUMP, true }));
+
+    TEST(PlayerStateKinds, EveryKindMakesItsOwnStateAndOnlyTheCutsceneCountsAsOne)
+    {
+        const std::vector<std::pair<PlayerStateKind, const char*>> kinds = {
+            { PlayerStateKind::Idle, "Idle" },
+            { PlayerStateKind::Walk, "Walk" },
+            { PlayerStateKind::Jump, "Jump" },
+            { PlayerStateKind::Fall, "Fall" },
+            { PlayerStateKind::Dash, "Dash" },
+            { PlayerStateKind::Squak, "Squak" },
+            { PlayerStateKind::PogoReady, "PogoReady" },
+            { PlayerStateKind::Land, "Land" },
+            { PlayerStateKind::DoubleJump, "DoubleJump" },
+            { PlayerStateKind::WallSlide, "WallSlide" },
+            { PlayerStateKind::PogoJump, "PogoJump" },
+            { PlayerStateKind::PogoLand, "PogoLand" },
+            { PlayerStateKind::WallJump, "WallJump" },
+            { PlayerStateKind::Cutscene, "Cutscene 0" },
+        };
+        BirdAlone bird(StartOf(Place::Floor));
+        Furnish(bird, Place::Floor);
+        for (const auto& [kind, name] : kinds)
+        {
+            std::unique_ptr<PlayerState> state = PlayerTransitions::Make(kind);
+            ASSERT_NE(state, nullptr) << name;
+            EXPECT_EQ(state->GetKind(), kind) << name;
+            EXPECT_EQ(state->GetName(), name);
+            bird.myPlayer.ChangeState(std::move(state));
+            EXPECT_EQ(bird.myPlayer.IsInCutscene(), kind == PlayerStateKind::Cutscene) << name;
+        }
+    }
 }

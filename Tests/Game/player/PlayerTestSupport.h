@@ -1,8 +1,11 @@
 #pragma once
 #include "../AudioProbe.h"
+#include "BirdAlone.h"
+#include "LogRecorder.h"
 #include "TemporaryFolder.h"
 
 #include "audio/AudioManager.h"
+#include "level/LevelPlayerServices.h"
 #include "level/LevelState.h"
 #include "objects/AbilityPickup.h"
 #include "objects/Checkpoint.h"
@@ -13,6 +16,7 @@
 #include "shell/SceneStateStack.h"
 
 #include "InputHandler.h"
+#include "window/VirtualKeys.h"
 #include "window/WindowMessages.h"
 
 #include <initializer_list>
@@ -29,45 +33,21 @@ namespace PlayerTestSupport
     // A frame of two of the bird's steps.
     constexpr float DT = 2.0f * Player::STEP;
 
-    constexpr int KEY_LEFT = 37;
-    constexpr int KEY_RIGHT = 39;
-    constexpr int KEY_JUMP = 'Z';
-    constexpr int KEY_DASH = 'C';
-    constexpr int KEY_POGO = 'X';
-    constexpr int KEY_SQUAWK = ' ';
+    constexpr int KEY_LEFT = Platform::VK_LEFT;
+    constexpr int KEY_RIGHT = Platform::VK_RIGHT;
+    constexpr int KEY_JUMP = Platform::VK_Z;
+    constexpr int KEY_DASH = Platform::VK_C;
+    constexpr int KEY_POGO = Platform::VK_X;
+    constexpr int KEY_SQUAWK = Platform::VK_SPACE;
 
-    // Keeps what the game writes on standard output (model loading, clip changes) for the test.
-    class CapturedOutput
-    {
-    public:
-        CapturedOutput() : myOldBuffer(std::cout.rdbuf(myText.rdbuf())) {}
-        ~CapturedOutput() { std::cout.rdbuf(myOldBuffer); }
-        CapturedOutput(const CapturedOutput&) = delete;
-        CapturedOutput& operator=(const CapturedOutput&) = delete;
-
-        std::string Text() const { return myText.str(); }
-        void Clear() { myText.str(""); }
-
-    private:
-        std::ostringstream myText;
-        std::streambuf* myOldBuffer;
-    };
-
-    struct Abilities
-    {
-        bool myDash = false;
-        bool myWallJump = false;
-        bool myDoubleJump = false;
-    };
-
-    // A bird in a level of the test's own: boxes, checkpoints, pads and pickups handed over
-    // directly, keys pressed through window messages as the game receives them.
+    // A bird in a level of the test's own, with the level's services: boxes, checkpoints, pads and
+    // pickups handed over directly, keys pressed through window messages as the game receives them.
     class PlayerWorld
     {
     public:
         explicit PlayerWorld(const Vector3f& aStart = { 0.0f, 0.0f, 0.0f }, Abilities someAbilities = {})
         {
-            myPlayer.Init(myLevel, aStart, someAbilities.myDash, someAbilities.myWallJump, someAbilities.myDoubleJump);
+            myPlayer.Init(std::make_unique<LevelPlayerServices>(myLevel), aStart, someAbilities.myDash, someAbilities.myWallJump, someAbilities.myDoubleJump);
             myPlayer.SetCollisionSet(&myCollisionSet);
             myPlayer.SetCheckpoints(&myCheckpoints);
             myPlayer.SetPogoPads(&myPogoPads);
@@ -144,7 +124,8 @@ namespace PlayerTestSupport
             return dynamic_cast<T*>(myPlayer.GetCurrentState());
         }
 
-        CapturedOutput myOutput;
+        // Model loading and clip changes are logged; the world keeps them out of the test output.
+        TestSupport::LogRecorder myLog;
         SceneStateStack myStack;
         LevelState myLevel{ myStack };
         CollisionSet myCollisionSet;

@@ -1,5 +1,6 @@
 #pragma once
 #include "EngineTestSupport.h"
+#include "LogRecorder.h"
 #include "Track.h"
 
 #include "effects/VfxManager.h"
@@ -39,82 +40,19 @@ namespace ContentGame
         return TestSupport::BinFolder() / "game";
     }
 
-    // Everything the game writes on standard output, kept for the test and echoed on request. The
-    // game also writes from its level-loading tasks, so the kept text takes one writer at a time.
-    class CapturedOutput
+    // The warnings and errors the game logged, one a line: what it says when content is missing or
+    // broken, or when a level cannot go on.
+    inline std::string ContentProblems(const TestSupport::LogRecorder& aLog)
     {
-    public:
-        CapturedOutput() : myOldBuffer(std::cout.rdbuf(&myBuffer)) {}
-        ~CapturedOutput() { std::cout.rdbuf(myOldBuffer); }
-        CapturedOutput(const CapturedOutput&) = delete;
-        CapturedOutput& operator=(const CapturedOutput&) = delete;
-
-        std::string Text() const { return myBuffer.Text(); }
-
-    private:
-        // Without a put area of its own every write reaches overflow or xsputn, under the lock.
-        class LockedText : public std::streambuf
+        std::string problems;
+        for (const TestSupport::LogLine& line : aLog.Lines())
         {
-        public:
-            std::string Text() const
+            if (line.mySeverity != CommonUtilities::LogSeverity::Information)
             {
-                const std::lock_guard<std::mutex> lock(myMutex);
-                return myText;
-            }
-
-        protected:
-            int_type overflow(int_type aCharacter) override
-            {
-                if (!traits_type::eq_int_type(aCharacter, traits_type::eof()))
-                {
-                    const std::lock_guard<std::mutex> lock(myMutex);
-                    myText.push_back(traits_type::to_char_type(aCharacter));
-                }
-                return traits_type::not_eof(aCharacter);
-            }
-
-            std::streamsize xsputn(const char* someCharacters, std::streamsize aCount) override
-            {
-                const std::lock_guard<std::mutex> lock(myMutex);
-                myText.append(someCharacters, static_cast<std::size_t>(aCount));
-                return aCount;
-            }
-
-        private:
-            mutable std::mutex myMutex;
-            std::string myText;
-        };
-
-        LockedText myBuffer;
-        std::streambuf* myOldBuffer;
-    };
-
-    // The lines of aText that contain any of the marks.
-    inline std::string LinesWith(const std::string& aText, const std::vector<std::string>& someMarks)
-    {
-        std::istringstream lines(aText);
-        std::string found;
-        for (std::string line; std::getline(lines, line);)
-        {
-            for (const std::string& mark : someMarks)
-            {
-                if (line.find(mark) != std::string::npos)
-                {
-                    found += line + "\n";
-                    break;
-                }
+                problems += std::string(CommonUtilities::GetLogSeverityName(line.mySeverity)) + ": " + line.myText + "\n";
             }
         }
-        return found;
-    }
-
-    // What the game prints when content is missing or broken.
-    inline const std::vector<std::string>& ContentErrorMarks()
-    {
-        static const std::vector<std::string> marks{ "Sound group not found or empty", "Failed to load", "Failed to open", "ERROR",
-                                                     "Invalid VFX",                    "Bad Flag",       "Bad Cutscene",   "error, ",
-                                                     "Skipping",                       "Wrong init",     "No Cutscene Flag" };
-        return marks;
+        return problems;
     }
 
     // The engine started headless on the build's content, between frames; the working folder is

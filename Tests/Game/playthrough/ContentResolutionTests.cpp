@@ -2,12 +2,17 @@
 // back to the placeholder, every model loads, and the game prints no line about missing sounds,
 // effects or level objects.
 #include "ContentGame.h"
+#include "LogRecorder.h"
 
 #include "graphics/TextureManager.h"
 #include "model/ModelFactory.h"
 #include "settings/Settings.h"
 
 #include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -18,6 +23,11 @@ namespace
         const char* myName;
         const char* myScenePath;
     };
+
+    void PrintTo(const LevelCase& aCase, std::ostream* anOut)
+    {
+        *anOut << aCase.myName << " (" << aCase.myScenePath << ")";
+    }
 
     constexpr LevelCase LEVELS[] = {
         { "Forest", "levels/level1.vrs" },
@@ -70,20 +80,22 @@ namespace
         }
         ASSERT_GT(objectCount, 10u);
 
-        std::string output;
+        std::string problems;
+        std::vector<std::string> information;
         {
-            CapturedOutput captured;
+            TestSupport::LogRecorder gameLog;
             myWorld->InitWithScene(level.myScenePath, myInput);
-            ASSERT_NE(TopLevel(), nullptr) << captured.Text();
+            ASSERT_NE(TopLevel(), nullptr) << gameLog.Text();
             for (int frame = 0; frame < RUN_FRAMES; ++frame)
             {
                 ASSERT_TRUE(Frame());
             }
-            output = captured.Text();
+            problems = ContentProblems(gameLog);
+            information = gameLog.Lines(CommonUtilities::LogSeverity::Information);
         }
         EXPECT_EQ(TopLevel()->GetLevelPath(), level.myScenePath);
-        EXPECT_EQ(LinesWith(output, ContentErrorMarks()), "");
-        EXPECT_NE(output.find("Level Loaded: " + std::string(level.myScenePath)), std::string::npos);
+        EXPECT_EQ(problems, "");
+        EXPECT_NE(std::find(information.begin(), information.end(), "Level Loaded: " + std::string(level.myScenePath)), information.end());
 
         Vra::TextureManager& textureManager = *Vra::Engine::GetInstance()->GetTextureManager();
         for (const std::string& texture : textures)

@@ -3,6 +3,7 @@
 // the game's window-message handler, and the game runs whole frames of the main loop of the given
 // length.
 #include "ContentGame.h"
+#include "LogRecorder.h"
 
 #include "player/PlayerState.h"
 #include "shell/Go.h"
@@ -182,7 +183,7 @@ namespace
 
     TEST_P(FrameRate, TheSameKeysGiveTheSamePathAtEveryFrameTime)
     {
-        CapturedOutput output;
+        TestSupport::LogRecorder gameLog;
         const Move& move = GetParam();
         const Path reference = Play(move, FRAME_RATES[0]);
         ASSERT_EQ(reference.myPositions.size(), static_cast<std::size_t>(move.myTicks));
@@ -217,7 +218,7 @@ namespace
         EXPECT_TRUE(reference.myIsGrounded);
         EXPECT_NEAR(end.y, move.myEnd.y, 1.0f);
         EXPECT_GT(end.x, move.myEnd.x);
-        EXPECT_EQ(LinesWith(output.Text(), ContentErrorMarks()), "");
+        EXPECT_EQ(ContentProblems(gameLog), "");
     }
 
     INSTANTIATE_TEST_SUITE_P(Moves, FrameRate, ::testing::ValuesIn(MOVES),

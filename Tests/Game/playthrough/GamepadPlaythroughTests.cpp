@@ -2,6 +2,7 @@
 // game finds them, reads them through the gamepad layer and the input handler as it does real
 // ones, and follows pads that come and go.
 #include "ContentGame.h"
+#include "LogRecorder.h"
 #include "VirtualPad.h"
 
 #include "player/states/DashState.h"
@@ -58,7 +59,7 @@ namespace
 
     TEST_F(PadPlaythrough, TheMenusAndThePauseMenuFollowTheStickTheDpadAAndStart)
     {
-        CapturedOutput output;
+        TestSupport::LogRecorder gameLog;
         VirtualPad pad;
         myWorld->InitMainMenu(myInput);
         ASSERT_NE(Menu(), nullptr);
@@ -110,12 +111,12 @@ namespace
         EXPECT_EQ(pause->GetSelectedIndex(), PauseState::Reset);
         ASSERT_TRUE(Press(pad, Platform::GAMEPAD_START, 0, 0, 10));
         EXPECT_NE(TopLevel(), nullptr) << "START resumes it";
-        EXPECT_EQ(LinesWith(output.Text(), ContentErrorMarks()), "");
+        EXPECT_EQ(ContentProblems(gameLog), "");
     }
 
     TEST_F(PadPlaythrough, TheCaveIsPlayedOnOnePadAndFinishedOnASecondPluggedInOnTheWay)
     {
-        CapturedOutput output;
+        TestSupport::LogRecorder gameLog;
         std::string error;
         const std::vector<TrackStep> steps = ReadTrack(TrackFolder() / "level_2_01.track", error);
         ASSERT_EQ(error, "");
@@ -128,7 +129,7 @@ namespace
         auto first = std::make_unique<VirtualPad>();
         myRunner.SetPadOutput([&first](const Platform::GamepadState& aState) { first->Set(aState); });
         myWorld->InitWithScene("levels/level_2_01.vrs", myInput);
-        ASSERT_NE(TopLevel(), nullptr) << output.Text();
+        ASSERT_NE(TopLevel(), nullptr) << gameLog.Text();
         ASSERT_EQ(myRunner.Play({ steps.begin(), handOver }), "");
         first->SetButtons(handOver->myPadButtons, handOver->myStickX);
         bool hasDashed = false;
@@ -145,6 +146,6 @@ namespace
         myRunner.SetPadOutput([&second](const Platform::GamepadState& aState) { second.Set(aState); });
         EXPECT_EQ(myRunner.Play({ handOver + 1, steps.end() }), "");
         EXPECT_NE(TopLevel(), nullptr);
-        EXPECT_EQ(LinesWith(output.Text(), ContentErrorMarks()), "");
+        EXPECT_EQ(ContentProblems(gameLog), "");
     }
 }

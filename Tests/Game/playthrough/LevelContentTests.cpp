@@ -1,9 +1,11 @@
 // The three levels of the content pack, as the loader reads them: together they hold every kind
 // of gameplay object and event, each level its own mood, and their exits chain 1 -> 2 -> 3.
 #include "ContentGame.h"
+#include "LogRecorder.h"
 
 #include "events/BlackBarEvent.h"
 #include "events/CutsceneEvent.h"
+#include "player/CutsceneKind.h"
 #include "events/FoxAttackEvent.h"
 #include "events/FoxSneakEvent.h"
 #include "events/LevelLoadEvent.h"
@@ -34,10 +36,15 @@ namespace
         int myPromptCount;
     };
 
+    void PrintTo(const LevelFacts& aFacts, std::ostream* anOut)
+    {
+        *anOut << aFacts.myName << " (" << aFacts.myScenePath << ")";
+    }
+
     const LevelFacts LEVELS[] = {
-        { "Forest", "levels/level1.vrs", "levels/level_2_01.vrs", "1", false, true, { "DoubleJump", "WallJump" }, { CutsceneEvent::KIND_INTRO }, 3 },
+        { "Forest", "levels/level1.vrs", "levels/level_2_01.vrs", "1", false, true, { "DoubleJump", "WallJump" }, { CutsceneKind::INTRO }, 3 },
         { "Cave", "levels/level_2_01.vrs", "levels/level_3_01.vrs", "2", true, false, { "Dash" }, {}, 1 },
-        { "Final", "levels/level_3_01.vrs", "", "3", false, true, {}, { CutsceneEvent::KIND_OUTRO }, 0 },
+        { "Final", "levels/level_3_01.vrs", "", "3", false, true, {}, { CutsceneKind::OUTRO }, 0 },
     };
 
     class LevelContent : public ContentGameTest, public ::testing::WithParamInterface<LevelFacts>
@@ -64,8 +71,8 @@ namespace
         SceneStateStack stack;
         LevelState level(stack);
         {
-            CapturedOutput output;
-            ASSERT_TRUE(level.LoadScene(facts.myScenePath)) << output.Text();
+            TestSupport::LogRecorder gameLog;
+            ASSERT_TRUE(level.LoadScene(facts.myScenePath)) << gameLog.Text();
         }
         const Player& bird = *level.GetPlayer();
         EXPECT_EQ(bird.IsDashUnlocked(), facts.myStartsWithDash);
@@ -122,8 +129,8 @@ namespace
         {
             SceneStateStack stack;
             LevelState level(stack);
-            CapturedOutput output;
-            ASSERT_TRUE(level.LoadScene(facts.myScenePath)) << output.Text();
+            TestSupport::LogRecorder gameLog;
+            ASSERT_TRUE(level.LoadScene(facts.myScenePath)) << gameLog.Text();
             for (const PogoPad& pad : level.GetPogoPads())
             {
                 ++counts[pad.IsMushroom() ? "mushroom" : (pad.IsVertical() ? "beetle up" : "beetle along")];

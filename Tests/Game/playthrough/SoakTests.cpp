@@ -16,6 +16,7 @@
 #include "window/VirtualKeys.h"
 
 #include "Assert.h"
+#include "Log.h"
 
 #include <SDL2/SDL.h>
 
@@ -78,13 +79,18 @@ namespace
         return resident * static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
     }
 
-    // The game's standard output, dropped but for its last lines and the lines that tell of
-    // missing or broken content: a long run writes far more than is worth keeping.
-    class OutputTail : public std::streambuf
+    // The game's log, dropped but for its last lines and its warnings and errors: a long run logs
+    // far more than is worth keeping, or showing.
+    class LogTail
     {
     public:
-        OutputTail() : myOldBuffer(std::cout.rdbuf(this)) {}
-        ~OutputTail() override { std::cout.rdbuf(myOldBuffer); }
+        LogTail()
+            : mySubscription([this](CommonUtilities::LogSeverity aSeverity, std::string_view aLine) { Keep(aSeverity, aLine); },
+                             CommonUtilities::LogEcho::Silent)
+        {
+        }
+        LogTail(const LogTail&) = delete;
+        LogTail& operator=(const LogTail&) = delete;
 
         std::string LastLines() const
         {
@@ -94,58 +100,37 @@ namespace
             {
                 text += line + "\n";
             }
-            return text + myLine;
+            return text;
         }
 
-        // Each line with a content error mark, with how often it came.
-        std::map<std::string, int> ContentErrors() const
+        // Each warning or error, with how often it came.
+        std::map<std::string, int> Problems() const
         {
             const std::lock_guard<std::mutex> lock(myMutex);
-            return myErrors;
-        }
-
-    protected:
-        int_type overflow(int_type aCharacter) override
-        {
-            if (!traits_type::eq_int_type(aCharacter, traits_type::eof()))
-            {
-                const char character = traits_type::to_char_type(aCharacter);
-                xsputn(&character, 1);
-            }
-            return traits_type::not_eof(aCharacter);
-        }
-
-        std::streamsize xsputn(const char* someCharacters, std::streamsize aCount) override
-        {
-            const std::lock_guard<std::mutex> lock(myMutex);
-            for (std::streamsize index = 0; index < aCount; ++index)
-            {
-                if (someCharacters[index] != '\n')
-                {
-                    myLine.push_back(someCharacters[index]);
-                    continue;
-                }
-                if (!LinesWith(myLine, ContentErrorMarks()).empty())
-                {
-                    ++myErrors[myLine];
-                }
-                myLines.push_back(std::move(myLine));
-                myLine.clear();
-                if (myLines.size() > KEPT_LINES)
-                {
-                    myLines.pop_front();
-                }
-            }
-            return aCount;
+            return myProblems;
         }
 
     private:
+        void Keep(CommonUtilities::LogSeverity aSeverity, std::string_view aLine)
+        {
+            const std::lock_guard<std::mutex> lock(myMutex);
+            if (aSeverity != CommonUtilities::LogSeverity::Information)
+            {
+                ++myProblems[std::string(CommonUtilities::GetLogSeverityName(aSeverity)) + ": " + std::string(aLine)];
+            }
+            myLines.emplace_back(aLine);
+            if (myLines.size() > KEPT_LINES)
+            {
+                myLines.pop_front();
+            }
+        }
+
         static constexpr std::size_t KEPT_LINES = 40;
         mutable std::mutex myMutex;
         std::deque<std::string> myLines;
-        std::string myLine;
-        std::map<std::string, int> myErrors;
-        std::streambuf* myOldBuffer;
+        std::map<std::string, int> myProblems;
+        // Last, so that it ends before what it keeps goes away.
+        CommonUtilities::LogSubscription mySubscription;
     };
 
     // What a player holds for a while: keys, and the pad in use.
@@ -485,12 +470,12 @@ namespace
         RecordProperty("seed", std::to_string(seed));
 
         long frame = 0;
-        OutputTail output;
+        LogTail gameLog;
         const CommonUtilities::AssertionHandler oldHandler =
             CommonUtilities::SetAssertionHandler([&](const CommonUtilities::AssertionInfo& anInfo) {
                 std::cerr << "soak: assertion \"" << anInfo.myExpression << "\" (" << anInfo.myFile << ":" << anInfo.myLine << ") at frame "
-                          << frame << " (0: in the tour), seed " << seed << "\nlast output:\n"
-                          << output.LastLines() << std::endl;
+                          << frame << " (0: in the tour), seed " << seed << "\nlast lines logged:\n"
+                          << gameLog.LastLines() << std::endl;
             });
 
         RandomPlayer player(seed);
@@ -602,9 +587,9 @@ namespace
         {
             std::cerr << "  " << count << " frames with " << screen << " on top, " << secondsOnTop[screen] << " s\n";
         }
-        for (const auto& [line, count] : output.ContentErrors())
+        for (const auto& [line, count] : gameLog.Problems())
         {
-            std::cerr << "  printed " << count << " times: " << line << "\n";
+            std::cerr << "  logged " << count << " times: " << line << "\n";
         }
 
         for (const std::string& jump : jumps)

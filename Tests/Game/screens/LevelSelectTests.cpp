@@ -1,4 +1,5 @@
 #include "screens/LevelSelectState.h"
+#include "LogRecorder.h"
 
 #include "ScreenTestSupport.h"
 
@@ -139,10 +140,10 @@ namespace
             const GameTestSupport::AudioProbe audio({ "Level3", "Forest Ambience" });
             myLevels.myOutcome = outcome;
             LevelSelectState& screen = Open();
-            testing::internal::CaptureStdout();
-            Choose(screen, 2);
-            FramesWhileLoading(screen);
-            const std::string output = testing::internal::GetCapturedStdout();
+            const TestSupport::LoggedLines logged = TestSupport::LinesLoggedBy([&] {
+                Choose(screen, 2);
+                FramesWhileLoading(screen);
+            });
             EXPECT_EQ(Stack().GetLayerCount(), 1u);
             EXPECT_EQ(Stack().GetTopState(), &screen);
             EXPECT_EQ(myLevels.myDestroyed, myLevels.myMade);
@@ -150,7 +151,7 @@ namespace
             EXPECT_FALSE(myWorld->GetSpeedrunTimer().IsRunning()) << "the run it started is stopped again";
             if (outcome == LoadOutcome::Throws)
             {
-                EXPECT_NE(output.find("Failed to load scene: levels/level_3_01.vrs: unexpected end"), std::string::npos) << output;
+                EXPECT_TRUE(logged.Contains(CommonUtilities::LogSeverity::Error, "Failed to load scene: levels/level_3_01.vrs: unexpected end")) << logged.Text();
             }
             Press(Platform::VK_DOWN);
             EXPECT_EQ(screen.GetSelectedIndex(), LevelSelectState::BACK_INDEX);

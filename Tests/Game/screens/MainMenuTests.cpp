@@ -1,4 +1,5 @@
 #include "screens/MainMenuState.h"
+#include "LogRecorder.h"
 
 #include "ScreenTestSupport.h"
 
@@ -258,6 +259,8 @@ namespace
         const float fullVolume = audio.Volume("Intro");
         Frames(32); // half the fade
         EXPECT_EQ(video->GetPicturesShown(), shown) << "the video stopped at its picture";
+        EXPECT_EQ(video->GetDecoder(), nullptr) << "a skipped video lets go of its decoder";
+        EXPECT_NE(video->GetTexture(), nullptr) << "its last picture stays under the loading screen";
         EXPECT_NEAR(audio.Volume("Intro") / fullVolume, 0.5f, 0.05f);
         Frames(40);
         EXPECT_EQ(audio.Plays("Intro"), 0u) << "faded out to a stop over 1 s";
@@ -265,6 +268,8 @@ namespace
         ReleaseLoads();
         FramesWhileLoading(menu);
         EXPECT_EQ(Stack().GetLayerCount(), 2u);
+        EXPECT_EQ(menu.GetIntroCutscene().GetVideo(), nullptr) << "the video and its texture go with the level's start";
+        EXPECT_EQ(video.use_count(), 1);
     }
 
     TEST_F(MainMenuTest, AnUnplayableIntroVideoIsSkipped)
@@ -274,10 +279,8 @@ namespace
         const GameTestSupport::AudioProbe audio({ "Intro" });
         MainMenuState& menu = StartMenu();
         HoldLoads();
-        testing::internal::CaptureStdout();
-        Press(Platform::VK_RETURN);
-        const std::string output = testing::internal::GetCapturedStdout();
-        EXPECT_NE(output.find("The intro video cannot be played"), std::string::npos) << output;
+        const TestSupport::LoggedLines logged = TestSupport::LinesLoggedBy([&] { Press(Platform::VK_RETURN); });
+        EXPECT_TRUE(logged.Contains(CommonUtilities::LogSeverity::Error, "The intro video cannot be played")) << logged.Text();
         EXPECT_FALSE(menu.IsIntroPlaying());
         EXPECT_EQ(audio.Plays("Intro"), 0u);
         Frame();
@@ -295,10 +298,10 @@ namespace
             const int made = myLevels.myMade;
             MainMenuState& menu = StartMenu();
             SpeedrunTimer::ToggleVisible();
-            testing::internal::CaptureStdout();
-            Press(Platform::VK_RETURN);
-            FramesWhileLoading(menu);
-            const std::string output = testing::internal::GetCapturedStdout();
+            const TestSupport::LoggedLines logged = TestSupport::LinesLoggedBy([&] {
+                Press(Platform::VK_RETURN);
+                FramesWhileLoading(menu);
+            });
             EXPECT_EQ(Stack().GetLayerCount(), 1u);
             EXPECT_EQ(Stack().GetTopState(), &menu);
             EXPECT_EQ(myLevels.myMade, made + 1);
@@ -307,7 +310,8 @@ namespace
             EXPECT_FALSE(menu.IsShowingLoadingScreen());
             if (outcome == LoadOutcome::Throws)
             {
-                EXPECT_NE(output.find("Failed to load scene: levels/level1.vrs: unexpected end of the object file"), std::string::npos) << output;
+                EXPECT_TRUE(logged.Has(CommonUtilities::LogSeverity::Error, "Failed to load scene: levels/level1.vrs: unexpected end of the object file"))
+                    << logged.Text();
             }
             Press(Platform::VK_DOWN);
             EXPECT_EQ(menu.GetSelectedIndex(), MainMenuState::LevelSelect) << "the buttons answer again";

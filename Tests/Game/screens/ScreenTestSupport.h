@@ -1,5 +1,6 @@
 #pragma once
 #include "../AudioProbe.h"
+#include "../FixedStepFrames.h"
 #include "../GameTestSupport.h"
 
 #include "overlays/Transition.h"
@@ -20,9 +21,11 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <future>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -136,6 +139,8 @@ namespace ScreenTestSupport
                 transition.Update(Transition::MAX_STEP);
             }
             transition.Init(0.7f, 1.5f);
+            // The frames clear to black, as the pixel checks expect.
+            Vra::Engine::GetInstance()->SetClearColor({ 0.0f, 0.0f, 0.0f, 1.0f });
             myWorld = std::make_unique<GameWorld>();
         }
 
@@ -158,37 +163,20 @@ namespace ScreenTestSupport
             return started;
         }
 
-        // One frame of the main loop but its present: input, update, render, transition. False
-        // when the screens ended.
-        bool Step(float aDeltaTime = DT)
+        // One frame of the main loop, lasting aDeltaTime on both clocks. False when the screens
+        // ended.
+        bool Frame(float aDeltaTime = DT, const std::function<void()>& aBeforePresent = {})
         {
-            myInput.Update();
-            if (!myWorld->Update(aDeltaTime, myInput))
-            {
-                return false;
-            }
-            myWorld->Render();
-            Transition& transition = *Transition::GetInstance();
-            transition.Update(aDeltaTime);
-            transition.Render();
-            return true;
+            myFrames.SetStep(aDeltaTime);
+            return myFrames.Run(*myWorld, myInput, aBeforePresent);
         }
 
-        // The whole frame, presented. False when the screens ended.
-        bool Frame(float aDeltaTime = DT)
-        {
-            const bool isRunning = Step(aDeltaTime);
-            NextFrame();
-            return isRunning;
-        }
-
-        // What the next frame draws.
+        // What the next frame draws, read before it is presented.
         Screen StepAndRead()
         {
-            EXPECT_TRUE(Step());
-            Screen screen = ReadScreen();
-            NextFrame();
-            return screen;
+            std::optional<Screen> screen;
+            EXPECT_TRUE(Frame(DT, [&screen] { screen = ReadScreen(); }));
+            return screen ? *screen : ReadScreen();
         }
 
         bool Frames(int aCount, float aDeltaTime = DT)
@@ -247,6 +235,7 @@ namespace ScreenTestSupport
 
         CommonUtilities::InputHandler myInput;
         std::unique_ptr<GameWorld> myWorld;
+        GameTestSupport::FixedStepFrames myFrames{ DT };
         std::uint16_t myPadButtons = 0;
         std::int16_t myPadStickY = 0;
         std::uint32_t myPadPacket = 0;

@@ -2,6 +2,7 @@
 #include "TemporaryFolder.h"
 
 #include "window/ExternalWindow.h"
+#include "Sanitizers.h"
 
 #include <gtest/gtest.h>
 
@@ -154,6 +155,10 @@ namespace
         ASSERT_FALSE(game.WasKilledBy(GetParam())) << "the signal's default action ended the game";
         ASSERT_TRUE(game.ExitedNormally()) << "the game crashed on the way out";
         EXPECT_EQ(game.GetExitCode(), 0);
+        if (TestSupport::UNDER_SANITIZER)
+        {
+            GTEST_SKIP() << "the game ended cleanly after " << seconds << " s; " << TestSupport::WALL_CLOCK_UNDER_SANITIZER;
+        }
         EXPECT_LT(seconds, 1.0) << "seconds from the signal to the end";
     }
 

@@ -1,4 +1,5 @@
 #include "shell/GameWorld.h"
+#include "LogRecorder.h"
 
 #include "effects/VfxManager.h"
 #include "overlays/PromptBox.h"
@@ -95,12 +96,11 @@ namespace
     TEST_F(GameWorldTest, ASceneThatFailsToLoadStartsAtTheMainMenu)
     {
         GameWorld world;
-        testing::internal::CaptureStdout();
-        world.InitWithScene("levels/missing_level.vrs", myInput);
-        const std::string output = testing::internal::GetCapturedStdout();
+        const TestSupport::LoggedLines logged = TestSupport::LinesLoggedBy([&] { world.InitWithScene("levels/missing_level.vrs", myInput); });
 
-        EXPECT_NE(output.find("Loading Scene: levels/missing_level.vrs"), std::string::npos);
-        EXPECT_EQ(output.find("Scene Pushed"), std::string::npos);
+        EXPECT_TRUE(logged.Has(CommonUtilities::LogSeverity::Information, "Loading Scene: levels/missing_level.vrs")) << logged.Text();
+        EXPECT_TRUE(logged.Contains(CommonUtilities::LogSeverity::Error, "Failed to load scene: levels/missing_level.vrs")) << logged.Text();
+        EXPECT_EQ(logged.Count("Scene Pushed"), 0u);
         EXPECT_NE(dynamic_cast<MainMenuState*>(world.GetSceneStateStack().GetTopState()), nullptr);
         EXPECT_EQ(world.GetSceneStateStack().GetLayerCount(), 1u);
     }
@@ -114,12 +114,10 @@ namespace
         const std::filesystem::path previous = std::filesystem::current_path();
         std::filesystem::current_path(folder.Path());
         GameWorld world;
-        testing::internal::CaptureStdout();
-        EXPECT_NO_THROW(world.InitMainMenu(myInput));
-        const std::string output = testing::internal::GetCapturedStdout();
+        const TestSupport::LoggedLines logged = TestSupport::LinesLoggedBy([&] { EXPECT_NO_THROW(world.InitMainMenu(myInput)); });
         std::filesystem::current_path(previous);
-        EXPECT_NE(output.find("Could not read the sound table"), std::string::npos);
-        EXPECT_NE(output.find("Invalid VFX definitions file"), std::string::npos);
+        EXPECT_TRUE(logged.Contains(CommonUtilities::LogSeverity::Error, "Could not read the sound table")) << logged.Text();
+        EXPECT_TRUE(logged.Contains(CommonUtilities::LogSeverity::Error, "Invalid VFX definitions file")) << logged.Text();
         EXPECT_NE(dynamic_cast<MainMenuState*>(world.GetSceneStateStack().GetTopState()), nullptr);
     }
 

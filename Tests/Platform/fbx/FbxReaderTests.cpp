@@ -18,6 +18,11 @@ namespace
         bool myDeflate;
     };
 
+    void PrintTo(const Format& aFormat, std::ostream* anOut)
+    {
+        *anOut << aFormat.myName;
+    }
+
     std::string Encode(const Format& aFormat, const std::string& aText)
     {
         return aFormat.myVersion == 0 ? aText : FbxTest::AsciiToBinary(aText, aFormat.myVersion, aFormat.myDeflate);

@@ -6,6 +6,7 @@
 #include "FileBytes.h"
 #include "TemporaryFolder.h"
 #include "TextureFixtureFiles.h"
+#include "Sanitizers.h"
 
 #include <gtest/gtest.h>
 
@@ -145,6 +146,10 @@ namespace
 
     TEST(ImageDecoder, ASmallFileIsDecodedInTimeForItsRealData)
     {
+        if (TestSupport::UNDER_SANITIZER)
+        {
+            GTEST_SKIP() << TestSupport::WALL_CLOCK_UNDER_SANITIZER;
+        }
         for (const char* file : {"bmp_declares_327699x1.bmp", "bmp_declares_4194311x40.bmp"})
         {
             const std::string path = BadInputFiles::Path("image", file).string();

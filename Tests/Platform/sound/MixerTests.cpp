@@ -14,6 +14,7 @@
 #include <sndfile.h>
 
 #include <algorithm>
+#include <malloc.h>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
@@ -21,6 +22,11 @@
 #include <vector>
 
 using namespace Platform::Sound;
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+// The sanitizers' allocator counts what it hands out; its runtime provides this.
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+#endif
 
 namespace
 {
@@ -573,8 +579,14 @@ TEST_F(MixerTest, MissingAndBrokenFilesAreRefused)
 
 namespace
 {
+    // A lossy codec's sample as the mixer holds it: at 16 bits.
+    float AsSixteenBits(float aSample)
+    {
+        return static_cast<float>(std::clamp(std::lrint(aSample * 32768.0f), -32768L, 32767L)) / 32768.0f;
+    }
+
     // What one whole decode with libsndfile gives, as the stereo frames the mixer plays: mono on
-    // both sides, the first two channels of more.
+    // both sides, the first two channels of more, Vorbis at 16 bits.
     std::vector<float> DecodeWholeAsStereo(const std::string& aPath)
     {
         SF_INFO info{};
@@ -592,8 +604,11 @@ namespace
             for (sf_count_t frame = 0; frame < read; ++frame)
             {
                 const float* in = &block[static_cast<std::size_t>(frame * info.channels)];
-                stereo.push_back(in[0]);
-                stereo.push_back(info.channels > 1 ? in[1] : in[0]);
+                const bool isLossy = (info.format & SF_FORMAT_SUBMASK) == SF_FORMAT_VORBIS;
+                const float left = isLossy ? AsSixteenBits(in[0]) : in[0];
+                const float right = info.channels > 1 ? (isLossy ? AsSixteenBits(in[1]) : in[1]) : left;
+                stereo.push_back(left);
+                stereo.push_back(right);
             }
         }
         sf_close(file);
@@ -621,6 +636,12 @@ TEST_F(MixerTest, AFileDeclaringMoreThanTheLongestSoundIsRefused)
         {"one_past_the_longest.flac", SoundFiles::FlacHeaderOnly(MAX_SOUND_FRAMES + 1), Result::BadFile},
         {"one_past_in_stereo.flac", SoundFiles::FlacHeaderOnly(MAX_SOUND_FRAMES + 1, 2, 44100), Result::BadFile},
         {"the_longest.flac", SoundFiles::FlacHeaderOnly(MAX_SOUND_FRAMES), Result::Ok},
+        // The limit is 20 minutes at the file's own rate: the same frames at 8 kHz are two hours.
+        {"two_hours_at_8k.flac", SoundFiles::FlacHeaderOnly(MAX_SOUND_FRAMES, 1, 8000), Result::BadFile},
+        {"one_past_20_minutes_at_8k.flac", SoundFiles::FlacHeaderOnly(MAX_SOUND_SECONDS * 8000 + 1, 1, 8000), Result::BadFile},
+        {"20_minutes_at_8k.flac", SoundFiles::FlacHeaderOnly(MAX_SOUND_SECONDS * 8000, 2, 8000), Result::Ok},
+        {"one_past_20_minutes_at_96k.flac", SoundFiles::FlacHeaderOnly(MAX_SOUND_SECONDS * 96000 + 1, 1, 96000), Result::BadFile},
+        {"20_minutes_at_96k.flac", SoundFiles::FlacHeaderOnly(MAX_SOUND_SECONDS * 96000, 1, 96000), Result::Ok},
     };
     for (const Case& test : cases)
     {
@@ -863,4 +884,189 @@ TEST(SoundSystem, RefusesWorkBeforeInitAndMemoryRenderOnADevice)
     float frames[4] = {};
     EXPECT_EQ(system->Render(frames, 2), Result::WrongOutput);
     EXPECT_EQ(system->Release(), Result::Ok);
+}
+
+// The 20-minute limit on a real file, written with libsndfile: a silent 8 kHz file just over 20
+// minutes is refused, one of exactly 20 minutes plays (it streams: nothing near its length is
+// held).
+TEST_F(MixerTest, TheLongestSoundIsCountedInTimeAtTheFilesRate)
+{
+    constexpr int RATE = 8000;
+    for (const std::int64_t frames : {MAX_SOUND_SECONDS * RATE + 1, MAX_SOUND_SECONDS * RATE})
+    {
+        SCOPED_TRACE(frames);
+        const std::filesystem::path path = myFolder.Path() / ("silence" + std::to_string(frames) + ".flac");
+        {
+            SF_INFO info{};
+            info.samplerate = RATE;
+            info.channels = 1;
+            info.format = SF_FORMAT_FLAC | SF_FORMAT_PCM_16;
+            SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
+            ASSERT_NE(file, nullptr);
+            const std::vector<short> block(RATE * 60, 0);
+            for (std::int64_t written = 0; written < frames;)
+            {
+                const sf_count_t count = static_cast<sf_count_t>(std::min<std::int64_t>(frames - written, RATE * 60));
+                ASSERT_EQ(sf_writef_short(file, block.data(), count), count);
+                written += count;
+            }
+            ASSERT_EQ(sf_close(file), 0);
+        }
+        Sound* sound = nullptr;
+        const Result wanted = frames > MAX_SOUND_SECONDS * RATE ? Result::BadFile : Result::Ok;
+        const std::uint64_t before = TestSupport::AddressSpaceCeiling::CurrentBytes();
+        ASSERT_EQ(mySystem->CreateSound(path.c_str(), MODE_DEFAULT, nullptr, &sound), wanted);
+        if (wanted == Result::Ok)
+        {
+            const Channel channel = PlayNow(sound);
+            const std::vector<float> mix = Render(48000);
+            EXPECT_TRUE(std::all_of(mix.begin(), mix.end(), [](float aSample) { return aSample == 0.0f; }));
+            EXPECT_TRUE(IsPlaying(channel));
+            // 20 minutes held whole would be 19 MB at 16 bits.
+            EXPECT_LT(TestSupport::AddressSpaceCeiling::CurrentBytes(), before + 8 * TestSupport::AddressSpaceCeiling::MEGABYTE);
+            EXPECT_EQ(sound->Release(), Result::Ok);
+        }
+    }
+}
+
+namespace
+{
+    // Bytes the heap holds in use, over every arena (the sanitizers' allocator keeps its own count).
+    std::int64_t HeapInUse()
+    {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+        return static_cast<std::int64_t>(__sanitizer_get_current_allocated_bytes());
+#else
+        return static_cast<std::int64_t>(mallinfo2().uordblks);
+#endif
+    }
+}
+
+// A short sound is held in its file's sample format: 16 bits for 16-bit and lossy files, float
+// for float files, and a mono file stays mono; it plays as before.
+TEST_F(MixerTest, AHeldSoundTakesTheRoomOfItsFilesSampleFormat)
+{
+    struct Case
+    {
+        SoundFiles::Format myFormat;
+        int myChannels;
+        double myBytesPerFrame;
+    };
+    const Case cases[] = {{SoundFiles::Format::Pcm16Wav, 2, 4.0}, {SoundFiles::Format::Pcm16Wav, 1, 2.0},
+                          {SoundFiles::Format::Flac, 2, 4.0},     {SoundFiles::Format::OggVorbis, 2, 4.0},
+                          {SoundFiles::Format::FloatWav, 2, 8.0}, {SoundFiles::Format::FloatWav, 1, 4.0}};
+    constexpr int FRAMES = 4 * 48000;
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(::testing::Message() << "format " << static_cast<int>(test.myFormat) << ", " << test.myChannels << " channels");
+        const std::string path = (myFolder.Path() / ("held" + std::to_string(myFileCount++))).string();
+        ASSERT_TRUE(SoundFiles::Write(path, MultiChannelNoise(FRAMES, test.myChannels), test.myChannels, 48000, test.myFormat));
+        const std::vector<float> expected = DecodeWholeAsStereo(path);
+        const std::int64_t before = HeapInUse();
+        Sound* sound = nullptr;
+        ASSERT_EQ(mySystem->CreateSound(path.c_str(), MODE_DEFAULT, nullptr, &sound), Result::Ok);
+        std::uint32_t length = 0;
+        ASSERT_EQ(sound->GetLength(&length), Result::Ok);
+        const double bytesPerFrame = static_cast<double>(HeapInUse() - before) / length;
+        EXPECT_NEAR(bytesPerFrame, test.myBytesPerFrame, 0.25 * test.myChannels);
+        PlayNow(sound);
+        const std::vector<float> mix = Render(static_cast<int>(length) + 10);
+        for (std::size_t i = 0; i < mix.size(); ++i)
+        {
+            ASSERT_EQ(mix[i], i < expected.size() ? expected[i] : 0.0f) << "sample " << i;
+        }
+        EXPECT_EQ(sound->Release(), Result::Ok);
+    }
+}
+
+// A sound longer than a few seconds streams from its file: it loops seamlessly, follows pitch
+// changes across its loop point, several channels play it at once each from its own place, and
+// a one-shot ends into silence with its handle stale. A memory render fills the stream before
+// it mixes, so every sample is what a whole decode gives.
+TEST_F(MixerTest, ALongSoundStreamsAcrossLoopsAndPitch)
+{
+    constexpr int FRAMES = (STREAM_AFTER_SECONDS + 1) * 48000 + 4321;
+    const std::vector<float> source = MultiChannelNoise(FRAMES, 2);
+    const std::string path = (myFolder.Path() / "long.wav").string();
+    ASSERT_TRUE(SoundFiles::Write(path, source, 2, 48000, SoundFiles::Format::FloatWav));
+    const std::string vorbis = (myFolder.Path() / "long.ogg").string();
+    ASSERT_TRUE(SoundFiles::Write(vorbis, source, 2, 48000, SoundFiles::Format::OggVorbis));
+
+    // The frame at a source position that is a whole or a half frame, as the mixer interpolates.
+    const auto at = [](const std::vector<float>& someFrames, double aPosition, bool aLoops, int aSide) {
+        const std::size_t count = someFrames.size() / 2;
+        const std::size_t index = static_cast<std::size_t>(aPosition);
+        const float fraction = static_cast<float>(aPosition - static_cast<double>(index));
+        const auto frame = [&](std::size_t anIndex) {
+            if (anIndex >= count && !aLoops)
+            {
+                return 0.0f;
+            }
+            return someFrames[2 * (anIndex % count) + static_cast<std::size_t>(aSide)];
+        };
+        const float first = frame(index);
+        const float second = frame(index + 1);
+        return first + fraction * (second - first);
+    };
+
+    for (const std::string& file : {path, vorbis})
+    {
+        SCOPED_TRACE(file);
+        const std::vector<float> expected = DecodeWholeAsStereo(file);
+        const double length = static_cast<double>(expected.size() / 2);
+        Sound* loop = nullptr;
+        ASSERT_EQ(mySystem->CreateSound(file.c_str(), MODE_LOOP_NORMAL, nullptr, &loop), Result::Ok);
+        std::uint32_t reported = 0;
+        ASSERT_EQ(loop->GetLength(&reported), Result::Ok);
+        EXPECT_EQ(reported, expected.size() / 2);
+        const Channel channel = PlayNow(loop);
+        double position = 0.0;
+        // Pitch 1 to just before the loop point, twice as fast across it, half as fast after it,
+        // then at 1 across the next loop point.
+        const struct
+        {
+            float myPitch;
+            int myFrames;
+        } steps[] = {{1.0f, static_cast<int>(length) - 3000}, {2.0f, 4001}, {0.5f, 7001}, {1.0f, static_cast<int>(length)}};
+        Channel second;
+        for (const auto& step : steps)
+        {
+            ASSERT_EQ(channel.SetPitch(step.myPitch), Result::Ok);
+            const std::vector<float> mix = Render(step.myFrames);
+            for (int i = 0; i < step.myFrames; ++i)
+            {
+                for (int side = 0; side < 2; ++side)
+                {
+                    ASSERT_EQ(mix[2 * static_cast<std::size_t>(i) + static_cast<std::size_t>(side)], at(expected, position, true, side))
+                        << "frame " << i << " at pitch " << step.myPitch << ", position " << position;
+                }
+                position = std::fmod(position + step.myPitch, length);
+            }
+        }
+        EXPECT_TRUE(IsPlaying(channel));
+        ASSERT_EQ(channel.Stop(), Result::Ok);
+
+        // A one-shot of the same file, twice at once from different places.
+        Sound* shot = nullptr;
+        ASSERT_EQ(mySystem->CreateSound(file.c_str(), MODE_DEFAULT, nullptr, &shot), Result::Ok);
+        const Channel first = PlayNow(shot);
+        Render(1000);
+        second = PlayNow(shot);
+        const std::vector<float> mix = Render(static_cast<int>(length) - 500);
+        for (std::size_t i = 0; i < mix.size() / 2; ++i)
+        {
+            for (int side = 0; side < 2; ++side)
+            {
+                const float wanted = at(expected, static_cast<double>(i + 1000), false, side) + at(expected, static_cast<double>(i), false, side);
+                ASSERT_EQ(mix[2 * i + static_cast<std::size_t>(side)], wanted) << "frame " << i;
+            }
+        }
+        EXPECT_FALSE(IsPlaying(first));
+        EXPECT_TRUE(IsPlaying(second));
+        const std::vector<float> tail = Render(2000);
+        EXPECT_FALSE(IsPlaying(second));
+        EXPECT_EQ(tail[2 * 1999], 0.0f);
+        EXPECT_EQ(shot->Release(), Result::Ok);
+        EXPECT_EQ(loop->Release(), Result::Ok);
+    }
 }

@@ -8,6 +8,7 @@
 #include "ScopedEnvironment.h"
 #include "SoundFiles.h"
 #include "TemporaryFolder.h"
+#include "ParamNames.h"
 
 #include <gtest/gtest.h>
 
@@ -67,7 +68,21 @@ namespace
 
 // On the dummy driver SDL's thread mixes; without any driver the system mixes silently on the
 // wall clock. Either way a one-shot ends in real time.
-class SoundOutput : public ::testing::TestWithParam<std::pair<const char*, bool>>
+namespace
+{
+    struct DriverCase
+    {
+        const char* myDriver;
+        bool myOpensDevice;
+    };
+
+    void PrintTo(const DriverCase& aCase, std::ostream* anOut)
+    {
+        *anOut << "driver " << aCase.myDriver << (aCase.myOpensDevice ? " opens the device" : " leaves no device");
+    }
+}
+
+class SoundOutput : public ::testing::TestWithParam<DriverCase>
 {
 };
 
@@ -89,7 +104,8 @@ TEST_P(SoundOutput, AOneShotEndsInRealTime)
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, SoundOutput,
-                         ::testing::Values(std::make_pair("dummy", true), std::make_pair("no-such-driver", false)));
+                         ::testing::Values(DriverCase{ "dummy", true }, DriverCase{ "no-such-driver", false }),
+                         [](const auto& anInfo) { return TestSupport::ParamName(anInfo.param.myDriver); });
 
 // The test thread plays, changes and stops channels and effects while SDL's thread mixes them.
 TEST(SoundDevice, ControlCallsAndTheDeviceThreadShareTheMixer)
@@ -180,5 +196,43 @@ TEST(SoundDevice, SoundsDecodeWhileTheDeviceMixes)
     ASSERT_EQ(playing.front().first->Release(), Result::Ok);
     EXPECT_FALSE(IsPlaying(playing.front().second));
     EXPECT_TRUE(IsPlaying(playing.back().second));
+    EXPECT_EQ(system->Release(), Result::Ok);
+}
+
+// Long music streams while SDL's thread mixes: several channels of one sound at once, pitch
+// changes, a sound released while it plays, the system released with streams still playing.
+TEST(SoundDevice, LongSoundsStreamWhileTheDeviceMixes)
+{
+    const ScopedEnvironment driver("SDL_AUDIODRIVER", "dummy");
+    TestSupport::TemporaryFolder folder;
+    const std::string path = (folder.Path() / "long_music.ogg").string();
+    ASSERT_TRUE(SoundFiles::Write(path, SoundFiles::Noise((STREAM_AFTER_SECONDS + 1) * 48000 * 2, 5), 2, 48000, SoundFiles::Format::OggVorbis));
+    System* system = MakeDeviceSystem();
+    ASSERT_TRUE(system->IsDeviceOpen());
+    Sound* music = nullptr;
+    Sound* other = nullptr;
+    ASSERT_EQ(system->CreateSound(path.c_str(), MODE_LOOP_NORMAL, nullptr, &music), Result::Ok);
+    ASSERT_EQ(system->CreateSound(path.c_str(), MODE_DEFAULT, nullptr, &other), Result::Ok);
+    std::vector<Channel> channels(3);
+    for (Channel& channel : channels)
+    {
+        ASSERT_EQ(system->PlaySound(music, nullptr, false, &channel), Result::Ok);
+    }
+    Channel shot;
+    ASSERT_EQ(system->PlaySound(other, nullptr, false, &shot), Result::Ok);
+    for (int i = 0; i < 10; ++i)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        EXPECT_EQ(channels[static_cast<std::size_t>(i) % channels.size()].SetPitch(0.5f + 0.25f * static_cast<float>(i % 4)), Result::Ok);
+        EXPECT_EQ(system->Update(), Result::Ok);
+    }
+    for (const Channel& channel : channels)
+    {
+        EXPECT_TRUE(IsPlaying(channel));
+    }
+    EXPECT_TRUE(IsPlaying(shot));
+    ASSERT_EQ(other->Release(), Result::Ok);
+    EXPECT_FALSE(IsPlaying(shot));
+    EXPECT_TRUE(IsPlaying(channels.front()));
     EXPECT_EQ(system->Release(), Result::Ok);
 }

@@ -117,5 +117,74 @@ class TerrainTests(unittest.TestCase):
         self.assertIn("test.level:4: terrain: jungle is not one of cave, final, forest", error)
 
 
+# Ground at 0 with a pit of thorns at 1000..1300 and a ledge; the camera area is 4000 x 3000.
+GROUND = HEAD + """terrain forest
+wall   -1000 -1000  1000    0
+wall    1000 -1000  1300 -150
+trap    1000  -150  1300  -50
+wall    1300 -1000  3000    0
+oneway  2000   300  2300  340
+"""
+
+
+def sprites(objects, texture):
+    """(x, top, z) of every sprite object with that texture."""
+    found = []
+    for obj in objects:
+        sprite = next((own["value"] for own in obj["properties"] if own["name"] == "Sprite"), None)
+        if sprite and sprite["texturePath"] == texture:
+            found.append(tuple(obj["translation"]))
+    return found
+
+
+class FrontLayerTests(unittest.TestCase):
+    """Front-layer art moves with the camera; from no camera that shows them may it cover a box
+    that kills, a ledge, or the open air of a pit where it would read as a floor."""
+
+    def assertRefused(self, scenery, what):
+        status, error, _ = make(GROUND + scenery)
+        self.assertEqual(status, 1, error)
+        # The source and the line of the scenery, then what it covers.
+        self.assertIn("test.level:10: scenery: front-layer S_PX_Forest_Drift.dds covers " + what, error)
+
+    def test_art_over_a_pit_at_ground_height_is_refused_with_its_line(self):
+        self.assertRefused("scenery front sprites/parallax/S_PX_Forest_Drift.dds 1050 40 200 40 z=0\n", "the pit at 1000..1300, -150..50")
+
+    def test_art_over_a_box_that_kills_is_refused(self):
+        # Low enough to miss the pit's air from every camera, but over the thorns.
+        self.assertRefused("scenery front sprites/parallax/S_PX_Forest_Drift.dds 1100 -100 100 30 z=0\n", "the box that kills")
+
+    def test_art_over_a_ledge_is_refused(self):
+        self.assertRefused("scenery front sprites/parallax/S_PX_Forest_Drift.dds 2100 330 100 20 z=0\n", "the ledge")
+
+    def test_the_camera_shift_is_taken_into_account(self):
+        # At z 0 it never moves and lies well right of the pit; at z -200 it slides over it.
+        status, error, _ = make(GROUND + "scenery front sprites/parallax/S_PX_Forest_Drift.dds 1500 60 200 100 z=0\n")
+        self.assertEqual(status, 0, error)
+        self.assertRefused("scenery front sprites/parallax/S_PX_Forest_Drift.dds 1500 60 200 100 z=-200\n", "the ")
+
+    def test_art_clear_of_them_is_kept(self):
+        status, error, objects = make(GROUND + "scenery front sprites/parallax/S_PX_Forest_Drift.dds -900 -300 300 100 z=-200\n"
+                                      "scenery middle sprites/parallax/S_PX_Forest_Drift.dds 1000 0 300 100\n")
+        self.assertEqual(status, 0, error)
+        self.assertEqual(len(sprites(objects, "sprites/parallax/S_PX_Forest_Drift.dds")), 2)
+
+
+class ExitMarkerTests(unittest.TestCase):
+    MARKER = "sprites/parallax/S_PX_Exit_Marker.dds"
+
+    def test_the_exit_has_a_marker_standing_on_its_trigger_floor(self):
+        status, error, objects = make(GROUND + "event 3 exit levels/next.vrs\ntrigger 3 2600 0 2800 500\n")
+        self.assertEqual(status, 0, error)
+        # 160 wide, centred on the box; its top 320 above the floor; in front of the terrain.
+        self.assertEqual(sprites(objects, self.MARKER), [(2620.0, 320.0, 60.0)])
+
+    def test_the_outro_of_the_last_level_has_one_and_other_events_none(self):
+        status, error, objects = make(GROUND + "event 1 cutscene outro\ntrigger 1 2000 0 2200 400\n"
+                                      "event 2 cutscene intro\ntrigger 2 0 0 200 400\nevent 4 prompt jump\ntrigger 4 500 0 600 400\n")
+        self.assertEqual(status, 0, error)
+        self.assertEqual(sprites(objects, self.MARKER), [(2020.0, 320.0, 60.0)])
+
+
 if __name__ == "__main__":
     unittest.main()

@@ -11,10 +11,10 @@
 #include "graphics/RenderTarget.h"
 #include "postprocess/FullscreenPixelateEffect.h"
 #include "settings/Settings.h"
+#include "Log.h"
 
 #include <filesystem>
 #include <initializer_list>
-#include <iostream>
 #include <string>
 
 namespace Vra
@@ -31,7 +31,8 @@ namespace Vra
                 const std::filesystem::path path = CookedAssetsPath() / (std::string(name) + ".cso");
                 if (!std::filesystem::is_regular_file(path))
                 {
-                    std::cout << "Failed to load shader: " << name << " (no file " << path.string() << ")" << std::endl;
+                    CommonUtilities::LogError(CommonUtilities::ComposeLine("Failed to load shader: ", name, " (no file ",
+                                                                           path.string(), ")"));
                     isAnyMissing = true;
                 }
             }
@@ -39,7 +40,8 @@ namespace Vra
             {
                 for (const char* name : someNames)
                 {
-                    std::cout << "Failed to load shader: " << name << " (its cooked object did not load)" << std::endl;
+                    CommonUtilities::LogError(CommonUtilities::ComposeLine("Failed to load shader: ", name,
+                                                                           " (its cooked object did not load)"));
                 }
             }
         }
@@ -112,7 +114,7 @@ namespace Vra
         myGraphicsStateStack = std::make_unique<GraphicsStateStack>(std::move(stateServices));
         if (!myGraphicsStateStack->Init())
         {
-            std::cout << "Failed to create the graphics state objects and the frame constant buffers" << std::endl;
+            CommonUtilities::LogError("Failed to create the graphics state objects and the frame constant buffers");
             return false;
         }
 

@@ -10,11 +10,11 @@
 #include "model/ModelGeometry.h"
 #include "settings/Settings.h"
 #include "stringRegistry/StringId.h"
+#include "Log.h"
 
 #include <atomic>
 #include <filesystem>
 #include <initializer_list>
-#include <iostream>
 #include <string_view>
 
 namespace Vra
@@ -403,14 +403,16 @@ namespace Vra
         // Checked before anything is copied: the pose arrays and the texture slots have fixed sizes.
         if (imported.Skeleton.Joints.size() > MAX_ANIMATION_BONES)
         {
-            std::cout << "ERROR: Model has " << imported.Skeleton.Joints.size() << " joints, more than the " << MAX_ANIMATION_BONES
-                      << " the engine animates: " << resolved << std::endl;
+            CommonUtilities::LogError(CommonUtilities::ComposeLine("ERROR: Model has ", imported.Skeleton.Joints.size(),
+                                                                   " joints, more than the ", MAX_ANIMATION_BONES,
+                                                                   " the engine animates: ", resolved));
             return {};
         }
         if (imported.Meshes.size() > MAX_MESHES_PER_MODEL)
         {
-            std::cout << "ERROR: Model has " << imported.Meshes.size() << " meshes, more than the " << MAX_MESHES_PER_MODEL
-                      << " a model holds: " << resolved << std::endl;
+            CommonUtilities::LogError(CommonUtilities::ComposeLine("ERROR: Model has ", imported.Meshes.size(),
+                                                                   " meshes, more than the ", MAX_MESHES_PER_MODEL,
+                                                                   " a model holds: ", resolved));
             return {};
         }
 

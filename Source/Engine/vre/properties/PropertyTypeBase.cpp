@@ -3,6 +3,8 @@
 #include "properties/PropertyTypes.h"
 #include "stringRegistry/StringRegistry.h"
 
+#include "Log.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
@@ -39,7 +41,9 @@ namespace Vra
 
         [[noreturn]] void AbortRegistration(const char* aName, const char* aReason)
         {
-            std::fprintf(stderr, "Cannot register property type \"%s\": %s\n", aName ? aName : "", aReason);
+            CommonUtilities::Log(CommonUtilities::LogSeverity::Error,
+                                 CommonUtilities::ComposeLine("Cannot register property type \"", aName ? aName : "", "\": ", aReason),
+                                 CommonUtilities::LogStream::StandardError);
             std::abort();
         }
     }

@@ -4,11 +4,11 @@
 #include "scene/JsonReading.h"
 #include "settings/Settings.h"
 #include "stringRegistry/StringRegistry.h"
+#include "Log.h"
 
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
-#include <iostream>
 #include <memory>
 
 namespace fs = std::filesystem;
@@ -43,8 +43,8 @@ namespace Vra
             aDefinition.myType = PropertyTypeBase::FindByName(typeName);
             if (!aDefinition.myType)
             {
-                std::cout << "Skipping property \"" << aDefinition.myName.CStr() << "\" of \"" << aPath
-                          << "\": unknown type \"" << typeName.CStr() << "\"" << std::endl;
+                CommonUtilities::LogWarning(CommonUtilities::ComposeLine("Skipping property \"", aDefinition.myName.CStr(),
+                                                                         "\" of \"", aPath, "\": unknown type \"", typeName.CStr(), "\""));
                 return false;
             }
             aDefinition.myValue = PropertyValue(aDefinition.myType, impl::Member(aProperty, "value"));
@@ -73,7 +73,8 @@ namespace Vra
             const StringId name = definition->myName;
             if (!aStore.AddDefinition(std::move(definition)))
             {
-                std::cout << "Multiple vro files exist with same name. That is not allowed: " << name.CStr() << std::endl;
+                CommonUtilities::LogError(CommonUtilities::ComposeLine("Multiple vro files exist with same name. That is not allowed: ",
+                                                                       name.CStr()));
             }
         }
     }

@@ -10,13 +10,13 @@
 #include "settings/Settings.h"
 #include "stringRegistry/StringRegistry.h"
 #include "uuid/Uuid.h"
+#include "Log.h"
 
 #include <nlohmann/json.hpp>
 
 #include <array>
 #include <cmath>
 #include <filesystem>
-#include <iostream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -84,8 +84,9 @@ namespace Vra
                 const PropertyTypeBase* type = PropertyTypeBase::FindByName(typeName);
                 if (!type)
                 {
-                    std::cout << "Skipping property \"" << name.CStr() << "\" of \"" << (aFolder / aName).string() << "\": unknown type \""
-                              << typeName.CStr() << "\"" << std::endl;
+                    CommonUtilities::LogWarning(CommonUtilities::ComposeLine("Skipping property \"", name.CStr(), "\" of \"",
+                                                                             (aFolder / aName).string(),
+                                                                             "\": unknown type \"", typeName.CStr(), "\""));
                     continue;
                 }
                 anObject.myOwnValues.push_back({name, type, PropertyValue(type, impl::Member(property, "value"))});
@@ -190,8 +191,8 @@ namespace Vra
         {
             if (!listedFile.myIsNamedByUuid)
             {
-                std::cout << "Skipping scene object file whose name is not a UUID: " << (folder / listedFile.myName).string()
-                          << std::endl;
+                CommonUtilities::LogWarning(CommonUtilities::ComposeLine("Skipping scene object file whose name is not a UUID: ",
+                                                                         (folder / listedFile.myName).string()));
                 continue;
             }
             const json* root = reader.TakeNext();

@@ -4,12 +4,12 @@
 #include "settings/EngineConfiguration.h"
 
 #include "window/ModulePath.h"
+#include "Log.h"
 
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <fstream>
-#include <iostream>
 #include <optional>
 #include <system_error>
 #include <vector>
@@ -301,7 +301,7 @@ namespace Vra
         const std::string modulePath = Platform::GetModulePath();
         if (modulePath.empty())
         {
-            std::cout << "GetModuleFileName failed in Vra::LoadSettings" << std::endl;
+            CommonUtilities::LogError("GetModuleFileName failed in Vra::LoadSettings");
             return false;
         }
 
@@ -319,7 +319,7 @@ namespace Vra
         {
             // Assertions stay on in shipped builds, so a missing file is reported, not fatal:
             // the engine then starts from its defaults.
-            std::cout << "Could not open project settings file in Vra::LoadSettings" << std::endl;
+            CommonUtilities::LogError("Could not open project settings file in Vra::LoadSettings");
             return false;
         }
 

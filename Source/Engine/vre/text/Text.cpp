@@ -11,7 +11,11 @@ namespace Vra
         myFont = myTextService->LoadFont(aFontPath != nullptr ? aFontPath : "", aSize, aBorder);
     }
 
-    Text::Text(const char* aFontPath, uint32_t aSize, uint8_t aBorder)
+    Text::Text(const char* aFontPath, uint32_t aSize, uint8_t aBorder) : Text(aFontPath, aSize, aBorder, std::string())
+    {
+    }
+
+    Text::Text(const char* aFontPath, uint32_t aSize, uint8_t aBorder, const std::string& someCharacters)
     {
         if (const Engine* engine = Engine::GetInstance())
         {
@@ -19,7 +23,7 @@ namespace Vra
         }
         if (myTextService != nullptr)
         {
-            myFont = myTextService->LoadFont(aFontPath != nullptr ? aFontPath : "", aSize, aBorder);
+            myFont = myTextService->LoadFont(aFontPath != nullptr ? aFontPath : "", aSize, aBorder, someCharacters);
         }
     }
 

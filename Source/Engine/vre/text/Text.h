@@ -18,6 +18,9 @@ namespace Vra
     public:
         // Takes the engine's text service; without an engine the text has no font.
         Text(const char* aFontPath, uint32_t aSize, uint8_t aBorder);
+        // A text that only ever shows someCharacters: its atlas holds those alone, and any
+        // other character draws nothing.
+        Text(const char* aFontPath, uint32_t aSize, uint8_t aBorder, const std::string& someCharacters);
         // For code that holds a service of its own (tools, tests, benchmarks).
         Text(TextService& aService, const char* aFontPath, uint32_t aSize, uint8_t aBorder);
         ~Text();

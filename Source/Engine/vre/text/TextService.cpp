@@ -14,6 +14,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <algorithm>
 #include <cmath>
 
 namespace Vra
@@ -27,13 +28,22 @@ namespace Vra
 
         // Path, size and border; the border goes in as one raw byte, so border 0 ends the key
         // with a zero character.
-        std::string MakeFontKey(const std::string& aPath, uint32_t aSize, uint8_t aBorder)
+        std::string MakeFontKey(const std::string& aPath, uint32_t aSize, uint8_t aBorder, const std::string& someCharacters)
         {
             std::string key = aPath;
             key += '-';
             key += std::to_string(aSize);
             key += '-';
             key += static_cast<char>(aBorder);
+            if (!someCharacters.empty())
+            {
+                // The set, not its spelling: sorted and without repeats.
+                std::string characters = someCharacters;
+                std::sort(characters.begin(), characters.end());
+                characters.erase(std::unique(characters.begin(), characters.end()), characters.end());
+                key += '-';
+                key += characters;
+            }
             return key;
         }
     }
@@ -58,7 +68,7 @@ namespace Vra
     }
 
     std::shared_ptr<InternalTextAndFontData> TextService::LoadFont(const std::string& aPath, uint32_t aSize,
-                                                                   uint8_t aBorder)
+                                                                   uint8_t aBorder, const std::string& someCharacters)
     {
         // The cache has no lock and the atlas goes through the immediate context: a load from
         // another thread would race both, so it fails instead.
@@ -67,7 +77,7 @@ namespace Vra
             return {};
         }
         const std::string resolvedPath = ResolveAssetPath(aPath);
-        const std::string key = MakeFontKey(aPath, aSize, aBorder);
+        const std::string key = MakeFontKey(aPath, aSize, aBorder, someCharacters);
         if (const auto found = myFontCache.find(key); found != myFontCache.end())
         {
             if (std::shared_ptr<InternalTextAndFontData> alive = found->second.lock())
@@ -83,13 +93,15 @@ namespace Vra
                                    0);
         font->myFontSize = aSize;
         font->myFontPath = aPath;
-        if (!impl::GlyphAtlasBuilder::Build(myLibrary, resolvedPath, aSize, aBorder, *font) ||
-            !CreateAtlasTexture(*font))
+        if (!impl::GlyphAtlasBuilder::Build(myLibrary, resolvedPath, aSize, aBorder, *font, someCharacters))
         {
             return {};
         }
-        font->myAtlasWidth = InternalTextAndFontData::ATLAS_SIZE;
-        font->myAtlasHeight = InternalTextAndFontData::ATLAS_SIZE;
+        impl::GlyphAtlasBuilder::Trim(*font);
+        if (!CreateAtlasTexture(*font))
+        {
+            return {};
+        }
         return font;
     }
 
@@ -120,7 +132,7 @@ namespace Vra
             return false;
         }
         aFont.myAtlasView = impl::AtlasTextureUploader::Upload(*DX11::Device, *DX11::Context, aFont.myAtlasPixels,
-                                                               InternalTextAndFontData::ATLAS_SIZE);
+                                                               aFont.myAtlasWidth, aFont.myAtlasHeight);
         if (!aFont.myAtlasView)
         {
             return false;
@@ -128,7 +140,7 @@ namespace Vra
         aFont.myAtlasTexture.SetView(aFont.myAtlasView);
         aFont.myAtlasTexture.myPath = aFont.myFontPath;
         aFont.myAtlasTexture.myRequestedPath = aFont.myFontPath;
-        aFont.myAtlasTexture.mySize = { InternalTextAndFontData::ATLAS_SIZE, InternalTextAndFontData::ATLAS_SIZE };
+        aFont.myAtlasTexture.mySize = { aFont.myAtlasWidth, aFont.myAtlasHeight };
         return true;
     }
 

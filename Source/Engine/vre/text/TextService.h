@@ -29,8 +29,11 @@ namespace Vra
         int Init();
 
         // aSize in points at 100 dpi, aBorder in pixels. The font already loaded for the same
-        // path, size and border while anybody holds it; empty when the font cannot be loaded.
-        std::shared_ptr<InternalTextAndFontData> LoadFont(const std::string& aPath, uint32_t aSize, uint8_t aBorder);
+        // path, size, border and characters while anybody holds it; empty when the font cannot be
+        // loaded. someCharacters: the only characters its atlas holds (others draw nothing),
+        // empty for all of 32 to 255.
+        std::shared_ptr<InternalTextAndFontData> LoadFont(const std::string& aPath, uint32_t aSize, uint8_t aBorder,
+                                                          const std::string& someCharacters = {});
 
         // One sprite per byte, in one batch through the engine's sprite drawer; aShader null for
         // the drawer's own. False when the text has no usable font or there is no engine.

@@ -5,9 +5,9 @@
 
 #include "gpu/Device.h"
 #include "gpu/DeviceContext.h"
+#include "Log.h"
 
 #include <cmath>
-#include <iostream>
 
 namespace Vra
 {
@@ -34,7 +34,7 @@ namespace Vra
 
     bool Video::Init(const char* aPath, bool aPlayAudio)
     {
-        if (myDecoder)
+        if (myDecoder || myStatus != 0)
         {
             return false;
         }
@@ -86,8 +86,9 @@ namespace Vra
         if (FAILED(DX11::Device->CreateTexture2D(description, nullptr, &myTexture)) ||
             FAILED(DX11::Device->CreateShaderResourceView(myTexture, nullptr, &myView)))
         {
-            std::cout << "Failed to create a " << myTextureWidth << " x " << myTextureHeight << " texture for the video "
-                      << myDecoder->GetPath() << " (" << myVideoWidth << " x " << myVideoHeight << ")" << std::endl;
+            CommonUtilities::LogError(CommonUtilities::ComposeLine("Failed to create a ", myTextureWidth, " x ",
+                                                                   myTextureHeight, " texture for the video ",
+                                                                   myDecoder->GetPath(), " (", myVideoWidth, " x ", myVideoHeight, ")"));
             myView.reset();
             myTexture.reset();
             return false;
@@ -152,8 +153,18 @@ namespace Vra
         return true;
     }
 
+    void Video::ReleaseDecoder()
+    {
+        if (myDecoder)
+        {
+            myPicturesShownBefore = myDecoder->GetPicturesConverted();
+        }
+        myDecoder.reset();
+        myIsPlaying = false;
+    }
+
     std::uint32_t Video::GetPicturesShown() const
     {
-        return myDecoder ? myDecoder->GetPicturesConverted() : 0;
+        return myDecoder ? myDecoder->GetPicturesConverted() : myPicturesShownBefore;
     }
 }

@@ -31,6 +31,9 @@ namespace Vra
         bool Init(const char* aPath, bool aPlayAudio);
         void Play(bool aLooping);
         void Update(float aDeltaTime);
+        // Lets go of the decoder and its pictures once nothing more is to be shown; the texture
+        // keeps the last picture, and the video stops where it is.
+        void ReleaseDecoder();
 
         // The frame texture for a sprite's colour texture; none before a successful Init.
         TextureResource* GetTexture() const { return myTextureResource.get(); }
@@ -43,7 +46,7 @@ namespace Vra
         bool IsLooping() const { return myIsLooping; }
         // Pictures copied into the texture so far.
         std::uint32_t GetPicturesShown() const;
-        // None before Init.
+        // None before Init and after ReleaseDecoder.
         const VideoDecoder* GetDecoder() const { return myDecoder.get(); }
 
         // The texture side for a picture side: 2 raised to the ceiling of log2 of it.
@@ -67,5 +70,7 @@ namespace Vra
         bool myIsLooping = false;
         std::uint32_t myTextureWidth = 0;
         std::uint32_t myTextureHeight = 0;
+        // Pictures shown by a decoder already released.
+        std::uint32_t myPicturesShownBefore = 0;
     };
 }

@@ -1,6 +1,7 @@
 #include "video/VideoDecoder.h"
 
 #include "video/WaveOutPlayer.h"
+#include "Log.h"
 
 extern "C"
 {
@@ -15,7 +16,6 @@ extern "C"
 #include <algorithm>
 #include <cstring>
 #include <fstream>
-#include <iostream>
 
 namespace Vra
 {
@@ -96,14 +96,14 @@ namespace Vra
         const AVCodec* codec = avcodec_find_decoder(aStream.codecpar->codec_id);
         if (codec == nullptr)
         {
-            std::cout << "Couldn't find a proper decoder for audio" << std::endl;
+            CommonUtilities::LogError("Couldn't find a proper decoder for audio");
             return OPEN_FAILURE;
         }
         myAudioContext = avcodec_alloc_context3(codec);
         if (myAudioContext == nullptr || avcodec_parameters_to_context(myAudioContext, aStream.codecpar) < 0 ||
             avcodec_open2(myAudioContext, codec, nullptr) != 0)
         {
-            std::cout << "Couldn't open the context with the decoder for the audio" << std::endl;
+            CommonUtilities::LogError("Couldn't open the context with the decoder for the audio");
             return OPEN_FAILURE;
         }
         AVChannelLayout stereo = AV_CHANNEL_LAYOUT_STEREO;
@@ -117,12 +117,12 @@ namespace Vra
         av_channel_layout_uninit(&input);
         if (made < 0 || myResampler == nullptr)
         {
-            std::cout << "Couldn't create the SwrContext" << std::endl;
+            CommonUtilities::LogError("Couldn't create the SwrContext");
             return OPEN_FAILURE;
         }
         if (swr_init(myResampler) != 0)
         {
-            std::cout << "Couldn't initialize the SwrContext" << std::endl;
+            CommonUtilities::LogError("Couldn't initialize the SwrContext");
             return OPEN_FAILURE;
         }
         myAudioFrame = av_frame_alloc();

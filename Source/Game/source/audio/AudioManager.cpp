@@ -5,12 +5,12 @@
 #include "sound/Dsp.h"
 #include "sound/Sound.h"
 #include "sound/System.h"
+#include "Log.h"
 
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <fstream>
-#include <iostream>
 #include <random>
 
 using Platform::Sound::Channel;
@@ -105,7 +105,7 @@ void AudioManager::LoadSounds(const std::string& aPath)
     if (!file)
     {
         // Ends its line, so the groups' own message that follows stays readable.
-        std::cout << "Failed to open file" << std::endl;
+        CommonUtilities::LogError("Failed to open file");
         return;
     }
     const nlohmann::json root = nlohmann::json::parse(file);
@@ -138,7 +138,7 @@ void AudioManager::LoadSounds(const std::string& aPath)
         if (mySystem == nullptr || mySystem->CreateSound(path.c_str(), mode, nullptr, &record.mySound) != Result::Ok)
         {
             // Kept out of the table, so a play of the name finds nothing rather than a broken sound.
-            std::cout << "Failed to load sound file: " << path << std::endl;
+            CommonUtilities::LogError(CommonUtilities::ComposeLine("Failed to load sound file: ", path));
             continue;
         }
         if (const auto replaced = mySounds.find(name); replaced != mySounds.end())
@@ -160,13 +160,13 @@ void AudioManager::LoadSoundGroups(const std::string& aPath)
     std::ifstream file(aPath);
     if (!file)
     {
-        std::cout << "Failed to open file: " << aPath << std::endl;
+        CommonUtilities::LogError(CommonUtilities::ComposeLine("Failed to open file: ", aPath));
         return;
     }
     const nlohmann::json root = nlohmann::json::parse(file);
     if (!root.is_object() || !root.contains("Player") || !root["Player"].contains("Sounds"))
     {
-        std::cout << "No Player sounds in JSON" << std::endl;
+        CommonUtilities::LogError("No Player sounds in JSON");
         return;
     }
     // The table replaces the groups read before, so a second Init gives the groups of the first
@@ -188,7 +188,7 @@ void AudioManager::Play(const std::string& aGroup, bool aRandomPitch, float aVol
     const auto group = mySoundGroups.find(aGroup);
     if (group == mySoundGroups.end() || group->second.empty())
     {
-        std::cout << "Sound group not found or empty: " << aGroup << std::endl;
+        CommonUtilities::LogError(CommonUtilities::ComposeLine("Sound group not found or empty: ", aGroup));
         return;
     }
     std::uniform_int_distribution<int> pick(0, static_cast<int>(group->second.size()) - 1);
@@ -210,19 +210,22 @@ void AudioManager::PlayVariant(const std::string& aName, const SoundRecord& aRec
     channel.SetVolume(myMasterVolume * aRecord.myVolume * aVolume);
     channel.SetPitch(pitch);
     myChannels[aName].push_back(channel);
+    bool echoed = false;
     if (aRecord.myEchoDelay > 0.0f)
     {
-        SetEcho(aName, channel, aRecord.myEchoDelay, aRecord.myEchoFeedback, aRecord.myEchoDryLevel, aRecord.myEchoWetLevel);
+        echoed = SetEcho(aName, channel, aRecord.myEchoDelay, aRecord.myEchoFeedback, aRecord.myEchoDryLevel, aRecord.myEchoWetLevel);
     }
     channel.SetPaused(false);
-    std::cout << "Playing Variant: " << aName << " with pitch: " << pitch << std::endl;
+    // The echo's note has always run into the play line rather than standing on its own.
+    CommonUtilities::LogInfo(CommonUtilities::ComposeLine(echoed ? "Went through Echo" : "", "Playing Variant: ", aName,
+                                                          " with pitch: ", pitch));
 }
 
-void AudioManager::SetEcho(const std::string& aName, Channel aChannel, float aDelay, float aFeedback, float aDryLevel, float aWetLevel)
+bool AudioManager::SetEcho(const std::string& aName, Channel aChannel, float aDelay, float aFeedback, float aDryLevel, float aWetLevel)
 {
     if (aChannel.IsNull())
     {
-        return;
+        return false;
     }
     if (myEchoRequests.GetSize() >= myEchoLimit)
     {
@@ -230,8 +233,8 @@ void AudioManager::SetEcho(const std::string& aName, Channel aChannel, float aDe
     }
     Platform::Sound::Dsp* echo = CreateEcho(aDelay, aFeedback, aDryLevel, aWetLevel);
     aChannel.AddDsp(0, echo);
-    std::cout << "Went through Echo";
     myEchoRequests.Enqueue({aName, aChannel, echo});
+    return true;
 }
 
 Platform::Sound::Dsp* AudioManager::CreateEcho(float aDelay, float aFeedback, float aDryLevel, float aWetLevel)
@@ -281,7 +284,7 @@ void AudioManager::PlayLevelAudio(const std::string& aLevel, bool anEcho, float 
     StopAll();
     if (anEcho)
     {
-        std::cout << "Enabling Echo " << aDelay << " " << aFeedback << " " << aDryLevel << " " << aWetLevel << std::endl;
+        CommonUtilities::LogInfo(CommonUtilities::ComposeLine("Enabling Echo ", aDelay, " ", aFeedback, " ", aDryLevel, " ", aWetLevel));
         if (myMasterGroup != nullptr && myMasterEcho == nullptr)
         {
             myMasterEcho = CreateEcho(aDelay, aFeedback, aDryLevel, aWetLevel);
@@ -429,10 +432,10 @@ float AudioManager::ReadVolume(const std::string& aName, const Channel& aChannel
     float volume = 0.0f;
     if (aChannel.GetVolume(&volume) != Result::Ok)
     {
-        std::cout << "Failed to access volume value using argument: " << aName << std::endl;
+        CommonUtilities::LogError(CommonUtilities::ComposeLine("Failed to access volume value using argument: ", aName));
         return -1.0f;
     }
-    std::cout << "returnVal: " << volume << std::endl;
+    CommonUtilities::LogInfo(CommonUtilities::ComposeLine("returnVal: ", volume));
     return volume;
 }
 

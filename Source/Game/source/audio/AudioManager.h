@@ -62,7 +62,8 @@ public:
     // channel cannot be read.
     float GetVolume(const std::string& aName);
     // Gives the channel an echo of its own; the oldest such channel stops when three already have one.
-    void SetEcho(const std::string& aName, Platform::Sound::Channel aChannel, float aDelay, float aFeedback, float aDryLevel, float aWetLevel);
+    // False when the channel is gone.
+    bool SetEcho(const std::string& aName, Platform::Sound::Channel aChannel, float aDelay, float aFeedback, float aDryLevel, float aWetLevel);
     // Clamped to [0, 1]; playing channels take their sound's volume times this.
     void SetMasterVolume(float aVolume);
     float GetMasterVolume() const;

@@ -10,10 +10,10 @@
 #include "model/JointTransform.h"
 #include "model/Model.h"
 #include "model/ModelFactory.h"
+#include "Log.h"
 
 #include <cmath>
 #include <exception>
-#include <iostream>
 
 namespace
 {
@@ -73,12 +73,12 @@ void AnimatedObject::LoadModel(const std::string& aPath, const std::string& aTex
         }
         if (myModelInstance.IsBound())
         {
-            std::cout << "Model Loaded with texture and scale" << std::endl;
+            CommonUtilities::LogInfo("Model Loaded with texture and scale");
         }
     }
     catch (const std::exception& anError)
     {
-        std::cerr << anError.what() << std::endl;
+        CommonUtilities::Log(CommonUtilities::LogSeverity::Error, anError.what(), CommonUtilities::LogStream::StandardError);
     }
 }
 
@@ -92,17 +92,17 @@ void AnimatedObject::LoadAnimation(const std::string& aPath, const std::string& 
     catch (const std::exception& anError)
     {
         // A malformed clip file costs the clip, not the game.
-        std::cerr << anError.what() << std::endl;
+        CommonUtilities::Log(CommonUtilities::LogSeverity::Error, anError.what(), CommonUtilities::LogStream::StandardError);
         return;
     }
     player->SetLooping(aLoop);
-    std::cout << "Animation Loaded: " << aName << std::endl;
+    CommonUtilities::LogInfo(CommonUtilities::ComposeLine("Animation Loaded: ", aName));
     myAnimations.try_emplace(aName, std::move(player));
 }
 
 std::shared_ptr<Vra::AnimationPlayer> AnimatedObject::PlayAnimation(const std::string& aName)
 {
-    std::cout << "Playing " << aName << std::endl;
+    CommonUtilities::LogInfo(CommonUtilities::ComposeLine("Playing ", aName));
     const auto found = myAnimations.find(aName);
     if (found == myAnimations.end())
     {
@@ -137,7 +137,7 @@ void AnimatedObject::Update(float aDeltaTime, const TransformNode& aParent)
 {
     if (!myCurrentAnimation)
     {
-        std::cout << "No Valid Animation!" << std::endl;
+        CommonUtilities::LogWarning("No Valid Animation!");
         return;
     }
     if (myIsQueued && !myQueue.empty())

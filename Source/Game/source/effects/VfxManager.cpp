@@ -5,6 +5,7 @@
 #include "graphics/GraphicsEngine.h"
 #include "graphics/TextureManager.h"
 #include "graphics/TextureResource.h"
+#include "Log.h"
 
 #include <nlohmann/json.hpp>
 
@@ -12,7 +13,6 @@
 #include <cmath>
 #include <cstdint>
 #include <fstream>
-#include <iostream>
 #include <utility>
 
 namespace
@@ -90,7 +90,7 @@ namespace
     {
         if (!anElement.is_object())
         {
-            std::cout << "Invalid VFX definition: not an object." << std::endl;
+            CommonUtilities::LogError("Invalid VFX definition: not an object.");
             return;
         }
         const std::string name = anElement.value("name", std::string());
@@ -101,7 +101,8 @@ namespace
         {
             if (!ReadFrameCount(anElement, key, *count))
             {
-                std::cout << "Invalid VFX definition: " << key << " above " << VfxManager::MAX_FRAMES_PER_SIDE << "." << std::endl;
+                CommonUtilities::LogError(CommonUtilities::ComposeLine("Invalid VFX definition: ", key, " above ",
+                                                                       VfxManager::MAX_FRAMES_PER_SIDE, "."));
                 return;
             }
         }
@@ -114,19 +115,20 @@ namespace
 
         if (name.empty() || texturePath.empty())
         {
-            std::cout << "Invalid VFX definition: missing name or texture." << std::endl;
+            CommonUtilities::LogError("Invalid VFX definition: missing name or texture.");
             return;
         }
         read.myTexture = FetchSheet(texturePath);
         if (!read.myTexture)
         {
-            std::cout << "ERROR: Failed to load texture for VFX '" << name << "' from path: " << texturePath << "\n";
+            CommonUtilities::LogError(CommonUtilities::ComposeLine("ERROR: Failed to load texture for VFX '", name,
+                                                                   "' from path: ", texturePath));
             return;
         }
         read.myFrames = CutFrames(columns, rows);
         // Overwritten in place: live instances point at the entry and follow the new values.
         someDefinitions[name] = std::move(read);
-        std::cout << "Loaded VFX definition: " << name << " with texture: " << texturePath << std::endl;
+        CommonUtilities::LogInfo(CommonUtilities::ComposeLine("Loaded VFX definition: ", name, " with texture: ", texturePath));
     }
 
     void UpdateInstance(VfxInstance& anInstance, float aDeltaTime)
@@ -197,7 +199,7 @@ void VfxManager::LoadFromFile(const std::string& aPath)
     std::ifstream file(aPath);
     if (!file.is_open())
     {
-        std::cout << "Failed to open VFX definitions file: " << aPath << std::endl;
+        CommonUtilities::LogError(CommonUtilities::ComposeLine("Failed to open VFX definitions file: ", aPath));
         return;
     }
     Json root;
@@ -208,18 +210,18 @@ void VfxManager::LoadFromFile(const std::string& aPath)
     catch (const Json::exception& anError)
     {
         // A broken table leaves the effects known so far; the game runs on without the rest.
-        std::cout << "Invalid VFX definitions file: " << aPath << ": " << anError.what() << std::endl;
+        CommonUtilities::LogError(CommonUtilities::ComposeLine("Invalid VFX definitions file: ", aPath, ": ", anError.what()));
         return;
     }
     if (!root.is_object() || !root.contains("VFX"))
     {
-        std::cout << "Invalid VFX definitions file: missing 'vfx' array." << std::endl;
+        CommonUtilities::LogError("Invalid VFX definitions file: missing 'vfx' array.");
         return;
     }
     const Json& list = root["VFX"];
     if (!list.is_array())
     {
-        std::cout << "Invalid VFX definitions file: missing 'vfx' array." << std::endl;
+        CommonUtilities::LogError("Invalid VFX definitions file: missing 'vfx' array.");
         return;
     }
     for (const Json& element : list)
@@ -230,7 +232,7 @@ void VfxManager::LoadFromFile(const std::string& aPath)
         }
         catch (const Json::exception& anError)
         {
-            std::cout << "Invalid VFX definition: " << anError.what() << std::endl;
+            CommonUtilities::LogError(CommonUtilities::ComposeLine("Invalid VFX definition: ", anError.what()));
         }
     }
 }
@@ -246,17 +248,18 @@ void VfxManager::Spawn(const std::string& aName, const Vra::Vector2f& aPosition,
     const VfxDefinition* const definition = FindDefinition(aName);
     if (!definition)
     {
-        std::cout << "ERROR: Cannot spawn VFX '" << aName << "': no effect of that name is defined.\n";
+        CommonUtilities::LogError(CommonUtilities::ComposeLine("ERROR: Cannot spawn VFX '", aName,
+                                                               "': no effect of that name is defined."));
         return;
     }
     if (!definition->myTexture)
     {
-        std::cout << "ERROR: Cannot spawn VFX '" << aName << "' " << EM_DASH << " texture is null!\n";
+        CommonUtilities::LogError(CommonUtilities::ComposeLine("ERROR: Cannot spawn VFX '", aName, "' ", EM_DASH, " texture is null!"));
         return;
     }
     if (definition->myFrames.empty())
     {
-        std::cout << "ERROR: Cannot spawn VFX '" << aName << "' " << EM_DASH << " UVs are empty!\n";
+        CommonUtilities::LogError(CommonUtilities::ComposeLine("ERROR: Cannot spawn VFX '", aName, "' ", EM_DASH, " UVs are empty!"));
         return;
     }
 
@@ -276,7 +279,7 @@ void VfxManager::Spawn(const std::string& aName, const Vra::Vector2f& aPosition,
     instance.myIsActive = true;
     instance.myIsLooping = aLoop;
 
-    std::cout << "Spawning VFX: " << aName << " at position (" << aPosition.x << ", " << aPosition.y << ")\n";
+    CommonUtilities::LogInfo(CommonUtilities::ComposeLine("Spawning VFX: ", aName, " at position (", aPosition.x, ", ", aPosition.y, ")"));
     myInstances.push_back(instance);
 }
 

@@ -3,6 +3,7 @@
 #include "audio/AudioManager.h"
 #include "level/ParallaxLayers.h"
 #include "overlays/SpeedrunTimer.h"
+#include "player/CutsceneKind.h"
 #include "player/Player.h"
 #include "shell/SceneStateStack.h"
 
@@ -41,7 +42,7 @@ void CutsceneEvent::Init(Player* aPlayer, const int& anOrder, int aKind, SceneSt
     mySprite.myTransform = Vra::Matrix4x4::CreateScale({ myWidth, myHeight, 1.0f });
     // White, and transparent until the closing text fades in.
     mySprite.myColor = { 1.0f, 1.0f, 1.0f, 0.0f };
-    if (myKind == KIND_OUTRO)
+    if (myKind == CutsceneKind::OUTRO)
     {
         myOutroCountdown = OUTRO_TIME;
     }
@@ -67,7 +68,7 @@ void CutsceneEvent::OnTriggerEnter()
 void CutsceneEvent::Update(float aDeltaTime)
 {
     myTimer += aDeltaTime;
-    if (myKind != KIND_OUTRO)
+    if (myKind != CutsceneKind::OUTRO)
     {
         return;
     }

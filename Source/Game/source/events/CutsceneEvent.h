@@ -14,16 +14,13 @@ namespace Vra
     class Camera;
 }
 
-// Puts the bird into a cutscene. The outro (kind 2) also runs the level's ending: the music
+// Puts the bird into a cutscene of a CutsceneKind. The outro also runs the level's ending: the music
 // fades to the outro theme, the bird squeaks twice, the closing text fades in over the front
 // layer, and after 30 s the level's layer is popped back to the main menu.
 class CutsceneEvent : public TriggeredEvent
 {
 public:
     static constexpr const char* TEXT_TEXTURE = "sprites/S_UI_Outro_Text.dds";
-    static constexpr int KIND_INTRO = 1;
-    static constexpr int KIND_OUTRO = 2;
-    static constexpr int KIND_POWER_UP = 3;
     static constexpr float OUTRO_TIME = 30.0f;
     static constexpr float TEXT_SCALE = 0.8f;
     static constexpr float TEXT_Z = -999.0f;

@@ -1,9 +1,9 @@
 #include "events/FoxAttackEvent.h"
 
 #include "audio/AudioManager.h"
+#include "Log.h"
 
 #include <algorithm>
-#include <iostream>
 
 namespace
 {
@@ -35,7 +35,7 @@ FoxAttackEvent::~FoxAttackEvent()
 
 void FoxAttackEvent::Init()
 {
-    std::cout << "Wrong init" << std::endl;
+    CommonUtilities::LogError("Wrong init");
 }
 
 void FoxAttackEvent::Init(const CommonUtilities::Matrix4x4& aTransform, int anOrder, float aSpeed, float aDuration, bool aGoingLeft,
@@ -71,7 +71,7 @@ void FoxAttackEvent::OnTriggerEnter()
         return;
     }
     myIsAttackActive = true;
-    std::cout << "Triggered" << std::endl;
+    CommonUtilities::LogInfo("Triggered");
     // Face the charge: forward along the direction, up stays up.
     const CommonUtilities::Vector3f forward = myDirection.GetNormalized();
     const CommonUtilities::Vector3f right = CommonUtilities::Vector3f{ 0.0f, 1.0f, 0.0f }.Cross(forward).GetNormalized();
@@ -114,19 +114,19 @@ void FoxAttackEvent::Advance(float aDeltaTime)
     if (hasEnded && !myHasCollider)
     {
         myHasCollider = true;
-        std::cout << "Has Collider" << std::endl;
+        CommonUtilities::LogInfo("Has Collider");
     }
     if (hasEnded && myHasAnticipated && !myIsChargeReady)
     {
         AudioManager::GetInstance().Play("Fox_Vocal2", false, 1.0f);
         myIsChargeReady = true;
-        std::cout << "Has anticipated" << std::endl;
+        CommonUtilities::LogInfo("Has anticipated");
         myElapsed = 0.0f;
     }
     if (!myHasAnticipated && myElapsed > myDelay)
     {
         myHasCollider = true;
-        std::cout << "Playing anticipatin 2 and charge" << std::endl;
+        CommonUtilities::LogInfo("Playing anticipatin 2 and charge");
         myAnimatedObject.PlayAnimation("FoxAA");
         myAnimatedObject.QueueAnimation("FoxCharge");
         myHasAnticipated = true;
@@ -157,7 +157,7 @@ void FoxAttackEvent::StartCharge()
     {
         return;
     }
-    std::cout << myDuration << std::endl;
+    CommonUtilities::LogInfo(CommonUtilities::ComposeLine(myDuration));
     myAnimatedObject.QueueAnimation("FoxAttack");
     myAnimatedObject.QueueAnimation("FoxCharge");
     myChargeTimer = myChargeTime;

@@ -1,9 +1,9 @@
 #include "events/FoxSneakEvent.h"
 
 #include "audio/AudioManager.h"
+#include "Log.h"
 
 #include <cmath>
-#include <iostream>
 
 FoxSneakEvent::~FoxSneakEvent()
 {
@@ -12,7 +12,7 @@ FoxSneakEvent::~FoxSneakEvent()
 
 void FoxSneakEvent::Init()
 {
-    std::cout << "Wrong init" << std::endl;
+    CommonUtilities::LogError("Wrong init");
 }
 
 void FoxSneakEvent::Init(const CommonUtilities::Matrix4x4& aTransform, int anOrder, bool aGoingLeft, bool anInBackground, int anAnimation,
@@ -50,7 +50,7 @@ void FoxSneakEvent::OnTriggerEnter()
     }
     // Every choice of animation plays the one sneaking clip.
     myAnimatedObject.PlayAnimation(CLIP_NAME);
-    std::cout << "Triggered" << std::endl;
+    CommonUtilities::LogInfo("Triggered");
     myIsTriggered = true;
 }
 

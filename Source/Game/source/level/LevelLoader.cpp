@@ -8,6 +8,7 @@
 #include "events/LevelLoadEvent.h"
 #include "events/TriggeredEvent.h"
 #include "events/TutorialPromptEvent.h"
+#include "level/LevelPlayerServices.h"
 #include "level/ObjectTransform.h"
 #include "level/PropertyReader.h"
 #include "objects/AbilityPickup.h"
@@ -18,6 +19,7 @@
 #include "player/Box.h"
 #include "player/CameraController.h"
 #include "player/CollisionSet.h"
+#include "player/CutsceneKind.h"
 #include "player/EventTrigger.h"
 #include "player/Player.h"
 
@@ -35,11 +37,11 @@
 #include "scene/SceneSerialize.h"
 #include "settings/Settings.h"
 #include "stringRegistry/StringRegistry.h"
+#include "Log.h"
 
 #include <algorithm>
 #include <exception>
 #include <filesystem>
-#include <iostream>
 
 namespace
 {
@@ -181,7 +183,7 @@ namespace
 
     void Fail(const std::string& aScenePath, const std::string& aReason)
     {
-        std::cout << "Failed to load scene: " << aScenePath << ": " << aReason << std::endl;
+        CommonUtilities::LogError(CommonUtilities::ComposeLine("Failed to load scene: ", aScenePath, ": ", aReason));
     }
 }
 
@@ -318,17 +320,17 @@ void LevelState::LoadObject(const Vra::SceneObject& anObject, const Vra::ObjectD
     }
     else if (tag == keys.myCheckpointTag)
     {
-        std::cout << "Checkpoint found" << std::endl;
+        CommonUtilities::LogInfo("Checkpoint found");
         BuildCheckpoint(anObject, someDefinitions);
     }
     else if (tag == keys.myPogoTag)
     {
-        std::cout << "Pogo Pad found" << std::endl;
+        CommonUtilities::LogInfo("Pogo Pad found");
         BuildPogoPad(anObject, someDefinitions);
     }
     else if (tag == keys.myAbilityTag)
     {
-        std::cout << "Ability Pickup found" << std::endl;
+        CommonUtilities::LogInfo("Ability Pickup found");
         BuildAbilityPickup(anObject, someDefinitions);
     }
     else if (anObject.myName == "CameraSettings")
@@ -489,14 +491,14 @@ void LevelState::LoadPlayer(const Vra::SceneObject& anObject, const std::vector<
         myPlayer->Respawn(spawnPoint);
         return;
     }
-    myPlayer->Init(*this, spawnPoint, startWithDash, startWithWallJump, startWithDoubleJump);
+    myPlayer->Init(std::make_unique<LevelPlayerServices>(*this), spawnPoint, startWithDash, startWithWallJump, startWithDoubleJump);
     myHasInitialisedPlayer = true;
 }
 
 void LevelState::LoadEvent(const Vra::SceneObject& anObject, const std::vector<Vra::PropertyDefinition>& someProperties)
 {
     const Keys& keys = GetKeys();
-    std::cout << "Found Event" << std::endl;
+    CommonUtilities::LogInfo("Found Event");
     const PropertyReader reader(anObject, someProperties);
     const int flag = reader.Get<std::int32_t>(keys.myFlag, 0);
     const int order = reader.Get<std::int32_t>(keys.myOrder, 0);
@@ -513,12 +515,12 @@ void LevelState::LoadEvent(const Vra::SceneObject& anObject, const std::vector<V
 
     if (order == 0)
     {
-        std::cout << "error, order 0" << std::endl;
+        CommonUtilities::LogError("error, order 0");
         return;
     }
     if (flag == 0)
     {
-        std::cout << "error, flag 0" << std::endl;
+        CommonUtilities::LogError("error, flag 0");
         return;
     }
     const CommonUtilities::Matrix4x4 transform = ToGameMatrix(ObjectTransformToMatrix(anObject));
@@ -530,24 +532,24 @@ void LevelState::LoadEvent(const Vra::SceneObject& anObject, const std::vector<V
         event->Init(transform, order, isGoingLeft, isInBackground, animation, animationSpeed);
         myParallaxLayers.AddFoxEvent(event);
         myEvents.push_back(event);
-        std::cout << "FoxSneakEvent Added" << std::endl;
+        CommonUtilities::LogInfo("FoxSneakEvent Added");
         break;
     }
     case 2:
     {
         if (duration == 0.0f)
         {
-            std::cout << "Duration = 0" << std::endl;
+            CommonUtilities::LogWarning("Duration = 0");
         }
         if (speed == 0.0f)
         {
-            std::cout << "Speed = 0" << std::endl;
+            CommonUtilities::LogWarning("Speed = 0");
         }
         auto event = std::make_shared<FoxAttackEvent>();
         event->Init(transform, order, speed, duration, isGoingLeft, delay);
         myPlayer->AddFoxAttackEvent(event);
         myEvents.push_back(event);
-        std::cout << "FoxAttackEvent Added" << std::endl;
+        CommonUtilities::LogInfo("FoxAttackEvent Added");
         break;
     }
     case 3:
@@ -557,8 +559,8 @@ void LevelState::LoadEvent(const Vra::SceneObject& anObject, const std::vector<V
         myNextLevelPath = levelPath.CStr();
         myExitEvent = event;
         myEvents.push_back(event);
-        std::cout << myNextLevelPath << std::endl;
-        std::cout << "Level Exit Event Added" << std::endl;
+        CommonUtilities::LogInfo(myNextLevelPath);
+        CommonUtilities::LogInfo("Level Exit Event Added");
         break;
     }
     case 4:
@@ -566,21 +568,21 @@ void LevelState::LoadEvent(const Vra::SceneObject& anObject, const std::vector<V
         auto event = std::make_shared<TutorialPromptEvent>();
         event->Init(ability, order, myPlayer.get());
         myEvents.push_back(event);
-        std::cout << "Tutorial Prompt Event Added" << std::endl;
+        CommonUtilities::LogInfo("Tutorial Prompt Event Added");
         break;
     }
     case 5:
     {
         // A kind the bird has no cutscene for would hold it in one for good, with no pause.
-        if (cutscene < CutsceneEvent::KIND_INTRO || cutscene > CutsceneEvent::KIND_POWER_UP)
+        if (cutscene < CutsceneKind::INTRO || cutscene > CutsceneKind::POWER_UP)
         {
-            std::cout << "Bad Cutscene! " << cutscene << std::endl;
+            CommonUtilities::LogError(CommonUtilities::ComposeLine("Bad Cutscene! ", cutscene));
             return;
         }
         auto event = std::make_shared<CutsceneEvent>();
         event->Init(myPlayer.get(), order, cutscene, mySceneStateStack, myCamera, &myParallaxLayers);
         myEvents.push_back(event);
-        std::cout << "Cutscene Added" << std::endl;
+        CommonUtilities::LogInfo("Cutscene Added");
         break;
     }
     case 6:
@@ -588,27 +590,27 @@ void LevelState::LoadEvent(const Vra::SceneObject& anObject, const std::vector<V
         auto event = std::make_shared<BlackBarEvent>();
         event->Init(order, &myBlackBars, duration);
         myEvents.push_back(event);
-        std::cout << "Black Bar Event Added" << std::endl;
+        CommonUtilities::LogInfo("Black Bar Event Added");
         break;
     }
     default:
-        std::cout << "Bad Flag! " << flag << std::endl;
+        CommonUtilities::LogError(CommonUtilities::ComposeLine("Bad Flag! ", flag));
         break;
     }
 }
 
 void LevelState::LoadTrigger(const Vra::SceneObject& anObject, const std::vector<Vra::PropertyDefinition>& someProperties, LoadLists& someLists)
 {
-    std::cout << "Found Trigger" << std::endl;
+    CommonUtilities::LogInfo("Found Trigger");
     const PropertyReader reader(anObject, someProperties);
     const int order = reader.Get<std::int32_t>(GetKeys().myOrder, 0);
     if (order == 0)
     {
-        std::cout << "error, order 0" << std::endl;
+        CommonUtilities::LogError("error, order 0");
         return;
     }
     someLists.myTriggers.push_back({ UnitBox(anObject), order });
-    std::cout << "Trigger Added" << std::endl;
+    CommonUtilities::LogInfo("Trigger Added");
 }
 
 void LevelState::BuildCheckpoint(const Vra::SceneObject& anObject, const Vra::ObjectDefinitionManager& someDefinitions)
@@ -706,5 +708,5 @@ void LevelState::CompleteLoad(const std::string& aScenePath, LoadLists& someList
     myRestartArmed = true;
     myIcicleSystem->SetCollisionSet(myCollisionSet.get());
     myLevelPath = aScenePath;
-    std::cout << "Level Loaded: " << aScenePath << std::endl;
+    CommonUtilities::LogInfo(CommonUtilities::ComposeLine("Level Loaded: ", aScenePath));
 }

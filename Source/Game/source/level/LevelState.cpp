@@ -25,19 +25,15 @@
 #include "graphics/DX11.h"
 #include "graphics/GraphicsEngine.h"
 #include "graphics/GraphicsStateStack.h"
+#include "input/Gamepad.h"
 #include "postprocess/FullscreenPixelateEffect.h"
+#include "window/VirtualKeys.h"
+#include "Log.h"
 
 #include <exception>
-#include <iostream>
 
 namespace
 {
-    constexpr int KEY_ESCAPE = 0x1B;
-    constexpr int KEY_UP = 0x26;
-    constexpr int KEY_DOWN = 0x28;
-    constexpr int KEY_E = 0x45;
-    constexpr int KEY_W = 0x57;
-    constexpr std::uint16_t BUTTON_START = 0x0010;
     constexpr int CHECKPOINT_SHEET_COLUMNS = 4;
     constexpr float CHECKPOINT_SHEET_CELL = 0.25f;
 
@@ -112,9 +108,9 @@ bool LevelState::OnInit()
     }
     if (myPlayer && myCameraController)
     {
-        const CommonUtilities::Vector3f target = myPlayer->GetCameraTarget();
+        const CommonUtilities::Vector3f target = myPlayer->GetBodyCenter();
         myCameraController->SetPosition({ target.x, target.y, CAMERA_Z });
-        std::cout << "Player position: " << target.x << " " << target.y << std::endl;
+        CommonUtilities::LogInfo(CommonUtilities::ComposeLine("Player position: ", target.x, " ", target.y));
     }
     for (const VfxBlock& block : myVfxBlocks)
     {
@@ -135,7 +131,7 @@ void LevelState::StartPreload()
 {
     if (myNextLevelPath == LAST_LEVEL)
     {
-        std::cout << LAST_LEVEL << std::endl;
+        CommonUtilities::LogInfo(LAST_LEVEL);
         return;
     }
     // A running preload finishes before its level is replaced.
@@ -174,7 +170,7 @@ bool LevelState::Update(float aDeltaTime, CommonUtilities::InputHandler& anInput
     const CommonUtilities::Vector3f& cameraPoint = myCameraController->GetPosition();
     myParallaxLayers.Update({ cameraPoint.x, cameraPoint.y });
 
-    const CommonUtilities::Vector3f birdTarget = myPlayer->GetCameraTarget();
+    const CommonUtilities::Vector3f birdTarget = myPlayer->GetBodyCenter();
     mySnow.Update(aDeltaTime);
     mySnow.SetPosition(birdTarget);
     myCaveParticles.Update(aDeltaTime);
@@ -184,10 +180,10 @@ bool LevelState::Update(float aDeltaTime, CommonUtilities::InputHandler& anInput
     myIcicleSystem->Update(*myPlayer);
 
     UpdateCamera(aDeltaTime, anInput);
-    if (anInput.IsKeyPressed(KEY_E))
+    if (anInput.IsKeyPressed(Platform::VK_E))
     {
         const Vra::Vector3f position = myCamera->myTransform.GetTranslation();
-        std::cout << "cam pos" << position.x << " " << position.y << " " << position.z << " " << std::endl;
+        CommonUtilities::LogInfo(CommonUtilities::ComposeLine("cam pos", position.x, " ", position.y, " ", position.z, " "));
     }
 
     for (PogoPad& pad : myPogoPads)
@@ -220,8 +216,8 @@ void LevelState::UpdateCamera(float aDeltaTime, CommonUtilities::InputHandler& a
 {
     const CommonUtilities::StickDirection leftStick = anInput.GetLeftStickDirection();
     const CommonUtilities::StickDirection rightStick = anInput.GetRightStickDirection();
-    const bool isUpHeld = anInput.IsKeyHeld(KEY_UP) || leftStick.myUp || rightStick.myUp;
-    const bool isDownHeld = anInput.IsKeyHeld(KEY_DOWN) || leftStick.myDown || rightStick.myDown;
+    const bool isUpHeld = anInput.IsKeyHeld(Platform::VK_UP) || leftStick.myUp || rightStick.myUp;
+    const bool isDownHeld = anInput.IsKeyHeld(Platform::VK_DOWN) || leftStick.myDown || rightStick.myDown;
 
     float verticalOffset = 0.0f;
     if (isUpHeld)
@@ -257,7 +253,7 @@ void LevelState::UpdateCamera(float aDeltaTime, CommonUtilities::InputHandler& a
     myCameraController->Update(aDeltaTime, myCameraTarget);
 
     const CommonUtilities::Vector3f& controller = myCameraController->GetPosition();
-    if (anInput.IsKeyHeld(KEY_W))
+    if (anInput.IsKeyHeld(Platform::VK_W))
     {
         myCamera->myTransform.SetTranslation({ position.x, position.y, CAMERA_Z });
     }
@@ -317,7 +313,7 @@ void LevelState::UpdateExit()
     }
     catch (const std::exception& anError)
     {
-        std::cout << "Failed to load scene: " << myNextLevelPath << ": " << anError.what() << std::endl;
+        CommonUtilities::LogError(CommonUtilities::ComposeLine("Failed to load scene: ", myNextLevelPath, ": ", anError.what()));
     }
     if (!isLoaded || !myNextLevel)
     {
@@ -331,7 +327,7 @@ void LevelState::UpdateExit()
 
 void LevelState::ReturnToMainMenu(const std::string& aReason)
 {
-    std::cout << "Returning to the main menu: " << aReason << std::endl;
+    CommonUtilities::LogWarning(CommonUtilities::ComposeLine("Returning to the main menu: ", aReason));
     SpeedrunTimer::Stop();
     AudioManager& audio = AudioManager::GetInstance();
     audio.StopAll();
@@ -351,7 +347,7 @@ void LevelState::ReturnToMainMenu(const std::string& aReason)
 
 void LevelState::UpdatePause(CommonUtilities::InputHandler& anInput)
 {
-    const bool isPausePressed = anInput.IsKeyPressed(KEY_ESCAPE) || anInput.IsButtonPressed(BUTTON_START);
+    const bool isPausePressed = anInput.IsKeyPressed(Platform::VK_ESCAPE) || anInput.IsButtonPressed(Platform::GAMEPAD_START);
     if (!isPausePressed || Transition::GetInstance()->IsSweeping() || myPlayer->IsInCutscene())
     {
         return;
@@ -397,7 +393,7 @@ void LevelState::Render()
 
     for (const std::shared_ptr<TriggeredEvent>& event : myEvents)
     {
-        if (event->IsTriggered())
+        if (event->IsTriggered() && event.get() != myHiddenEvent)
         {
             event->Render();
         }
@@ -413,8 +409,10 @@ void LevelState::Render()
     stateStack.Pop();
 
     myPlayer->Render();
-    myIcicleSystem->Render();
     myParallaxLayers.RenderMiddle();
+    // The icicles come after the middle layer: its trees and box art do not write depth, so
+    // drawn later they would paint over an icicle that can still kill the bird.
+    myIcicleSystem->Render();
     if (myDrawDebugModels)
     {
         for (const Vra::ModelInstance& model : myDebugModels)

@@ -93,6 +93,7 @@ public:
     std::vector<Checkpoint>& GetCheckpoints() { return myCheckpoints; }
     const std::vector<PogoPad>& GetPogoPads() const { return myPogoPads; }
     const std::vector<AbilityPickup>& GetAbilityPickups() const { return myAbilityPickups; }
+    std::vector<AbilityPickup>& GetAbilityPickups() { return myAbilityPickups; }
     const std::string& GetLevelPath() const { return myLevelPath; }
     const std::string& GetNextLevelPath() const { return myNextLevelPath; }
     // The preloaded following level, while this level holds it.
@@ -102,6 +103,9 @@ public:
     bool IsDrawingDebugModels() const { return myDrawDebugModels; }
     float GetLookUpTimer() const { return myLookUpTimer; }
     float GetLookDownTimer() const { return myLookDownTimer; }
+    // Leaves one event out of the picture (tests compare a view with and without it); null
+    // draws them all.
+    void SetHiddenEvent(const TriggeredEvent* anEvent) { myHiddenEvent = anEvent; }
     // Where the camera was asked to go in the last update.
     const CommonUtilities::Vector3f& GetCameraTarget() const { return myCameraTarget; }
 
@@ -175,4 +179,5 @@ private:
     bool myArePadSoundsPending = false;
     // Only a level that started its effect blocks ends the looping effects when it goes.
     bool myHasSpawnedVfxBlocks = false;
+    const TriggeredEvent* myHiddenEvent = nullptr;
 };

@@ -1,8 +1,8 @@
 #include "level/PropertyReader.h"
 
 #include "scene/SceneObject.h"
+#include "Log.h"
 
-#include <iostream>
 
 PropertyReader::PropertyReader(const Vra::SceneObject& anObject, const std::vector<Vra::PropertyDefinition>& someProperties)
     : myObject(anObject),
@@ -17,7 +17,8 @@ bool PropertyReader::IsOfType(const Vra::PropertyDefinition& aProperty, const Vr
     {
         return true;
     }
-    std::cout << "Skipping key \"" << aProperty.myName.CStr() << "\" of object \"" << myObject.myName << "\": expected "
-              << anExpected.GetName() << ", found " << (found ? found->GetName() : "no value") << std::endl;
+    CommonUtilities::LogWarning(CommonUtilities::ComposeLine("Skipping key \"", aProperty.myName.CStr(), "\" of object \"",
+                                                             myObject.myName, "\": expected ", anExpected.GetName(),
+                                                             ", found ", (found ? found->GetName() : "no value")));
     return false;
 }

@@ -18,6 +18,10 @@ class AbilityPickup
 public:
     static constexpr const char* TEXTURE = "Sprites/S_UI_Feather.dds";
     static constexpr float SPRITE_HEIGHT = 50.0f;
+    // A glow behind the feather, so that a small white feather reads on a pale sky.
+    static constexpr const char* GLOW_TEXTURE = "sprites/S_VFX_PickupGlow.dds";
+    static constexpr float GLOW_SIZE = 150.0f;
+    static constexpr float GLOW_PULSE = 0.08f;
 
     AbilityPickup();
 
@@ -34,6 +38,9 @@ public:
     const CommonUtilities::Vector3f& GetSecondVector() const { return mySecondVector; }
     float GetRadius() const { return myRadius; }
     const Vra::Sprite2DInstanceData& GetSprite() const { return mySprite; }
+    const Vra::Sprite2DInstanceData& GetGlowSprite() const { return myGlowSprite; }
+    // Leaves the pickup out of the picture (tests compare a view with and without it).
+    void SetHidden(bool anIsHidden) { myIsHidden = anIsHidden; }
     const Vra::ModelInstance& GetSource() const { return mySource; }
 
 private:
@@ -51,6 +58,9 @@ private:
     float myBobFrequency = 1.5f;
     float myTime = 0.0f;
     Vra::Sprite2DInstanceData mySprite;
+    Vra::Sprite2DInstanceData myGlowSprite;
     Vra::TextureResource* myTexture = nullptr;
+    Vra::TextureResource* myGlowTexture = nullptr;
+    bool myIsHidden = false;
     Vra::ModelInstance mySource;
 };

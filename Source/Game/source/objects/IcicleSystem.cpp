@@ -16,9 +16,9 @@
 #include "properties/SceneSprite.h"
 #include "scene/SceneObject.h"
 #include "settings/Settings.h"
+#include "Log.h"
 
 #include <cmath>
-#include <iostream>
 #include <string>
 #include <string_view>
 
@@ -144,7 +144,7 @@ void IcicleSystem::Load(const Vra::SceneObject& anObject, const std::vector<Vra:
         }
         else
         {
-            std::cout << "Icicle without a sprite texture: " << anObject.myName << std::endl;
+            CommonUtilities::LogWarning(CommonUtilities::ComposeLine("Icicle without a sprite texture: ", anObject.myName));
         }
         break;
     }
@@ -188,7 +188,7 @@ bool IcicleSystem::UpdateIcicle(std::size_t anIndex, Player& aPlayer, float aDel
 {
     IciclePosition& icicle = myPositions[anIndex];
     const CommonUtilities::Vector3f& top = icicle.myPosition;
-    const CommonUtilities::Vector3f target = aPlayer.GetCameraTarget();
+    const CommonUtilities::Vector3f target = aPlayer.GetBodyCenter();
     Vra::Sprite3DInstanceData& sprite = mySprites[anIndex];
 
     if (!myIsTriggered[anIndex] && !myIsFalling[anIndex])

@@ -47,6 +47,8 @@ public:
     const CommonUtilities::Vector3f& GetPosition(std::size_t anIndex) const { return myPositions[anIndex].myPosition; }
     float GetShakeAngle(std::size_t anIndex) const { return myPositions[anIndex].myShakeAngle; }
     const Vra::Sprite3DInstanceData& GetSprite(std::size_t anIndex) const { return mySprites[anIndex]; }
+    // Leaves one icicle out of the picture (tests compare a view with and without it).
+    void SetHidden(std::size_t anIndex, bool anIsHidden) { mySprites[anIndex].myIsHidden = anIsHidden; }
     float GetGravity() const { return myGravity; }
     float GetDropDelay() const { return myDropDelay; }
     float GetHitHalfWidth() const { return myHitHalfWidth; }

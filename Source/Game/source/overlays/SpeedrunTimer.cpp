@@ -76,11 +76,15 @@ namespace
         const Vra::Engine* const engine = Vra::Engine::GetInstance();
         return engine ? engine->GetConfiguration().myWindowSize : Vra::Vector2<std::uint32_t>{};
     }
+
+    // All the timer ever shows: its texts' atlases hold these glyphs and no others.
+    const std::string DIGIT_CHARACTERS = "0123456789:.";
+    const std::string COUNTDOWN_CHARACTERS = "0123456789";
 }
 
 SpeedrunTimer::SpeedrunTimer()
-    : myDigits(DIGIT_COUNT, Vra::Text(PLACEHOLDER_FONT, 14, 0)),
-      myCountdownText(PLACEHOLDER_FONT, 14, 0)
+    : myDigits(DIGIT_COUNT, Vra::Text(PLACEHOLDER_FONT, 14, 0, DIGIT_CHARACTERS)),
+      myCountdownText(PLACEHOLDER_FONT, 14, 0, COUNTDOWN_CHARACTERS)
 {
     myBarSprite.myPivot = { 0.0f, 0.5f };
 }
@@ -148,14 +152,14 @@ float SpeedrunTimer::LayOutTexts(float aWidth, float aHeight)
     for (int index = 0; index < DIGIT_COUNT; ++index)
     {
         // Minutes and seconds large, milliseconds small.
-        Vra::Text digit(FONT, index <= POINT_INDEX ? 24 : 14, 0);
+        Vra::Text digit(FONT, index <= POINT_INDEX ? 24 : 14, 0, DIGIT_CHARACTERS);
         digit.SetText(SeparatorOrZero(index));
         digit.SetPosition({ aWidth * LEFT_MARGIN + x, aHeight * ROW_HEIGHT });
         digit.SetColor(myTextColor);
         x += digit.GetWidth() + DIGIT_SPACING;
         myDigits[static_cast<std::size_t>(index)] = digit;
     }
-    myCountdownText = Vra::Text(FONT, 96, 0);
+    myCountdownText = Vra::Text(FONT, 96, 0, COUNTDOWN_CHARACTERS);
     myCountdownText.SetPosition({ aWidth * 0.5f, aHeight * 0.5f });
     myCountdownText.SetColor(myTextColor);
     return x;

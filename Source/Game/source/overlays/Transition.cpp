@@ -7,9 +7,9 @@
 #include "graphics/GraphicsEngine.h"
 #include "graphics/GraphicsStateStack.h"
 #include "graphics/TextureManager.h"
+#include "Log.h"
 
 #include <algorithm>
-#include <iostream>
 
 Transition* Transition::GetInstance()
 {
@@ -27,7 +27,7 @@ Transition::Transition()
 
 void Transition::Init(const float& aSpeed, const float& anAcceleration)
 {
-    std::cout << "In Transition Init Start" << std::endl;
+    CommonUtilities::LogInfo("In Transition Init Start");
     if (Vra::Engine* const engine = Vra::Engine::GetInstance())
     {
         const Vra::Vector2<std::uint32_t> renderSize = engine->GetRenderSize();
@@ -54,7 +54,7 @@ void Transition::Start()
     {
         return;
     }
-    std::cout << "START TRANSITION" << std::endl;
+    CommonUtilities::LogInfo("START TRANSITION");
     myIsStarting = true;
     myIsEnding = false;
     myProgress = 0.0f;
@@ -66,7 +66,7 @@ void Transition::End()
     {
         return;
     }
-    std::cout << "END TRANSITION" << std::endl;
+    CommonUtilities::LogInfo("END TRANSITION");
     myIsEnding = true;
     myIsStarting = false;
     myProgress = 0.0f;

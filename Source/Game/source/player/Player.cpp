@@ -1,21 +1,19 @@
 #include "player/Player.h"
 
-#include "audio/AudioManager.h"
 #include "events/FoxAttackEvent.h"
-#include "level/LevelState.h"
 #include "objects/AbilityPickup.h"
 #include "objects/Checkpoint.h"
 #include "objects/PogoPad.h"
 #include "objects/TextureLookup.h"
 #include "overlays/PromptBox.h"
-#include "player/CameraController.h"
 #include "player/CollisionSet.h"
+#include "player/CutsceneKind.h"
+#include "player/PlayerBindings.h"
+#include "player/PlayerServices.h"
 #include "player/PlayerState.h"
-#include "player/states/CutsceneState.h"
-#include "player/states/IdleState.h"
+#include "player/PlayerTransitions.h"
 #include "shell/RandomFloat.h"
 
-#include "InputHandler.h"
 #include "Vector4.h"
 #include "drawers/SpriteDrawer.h"
 
@@ -26,10 +24,6 @@
 
 namespace
 {
-    constexpr std::uint16_t BUTTON_A = 0x1000;
-    constexpr std::uint16_t BUTTON_X = 0x4000;
-    constexpr std::uint16_t BUTTON_Y = 0x8000;
-    constexpr std::uint16_t RIGHT_SHOULDER = 0x0200;
     constexpr float FEATHER_GRAVITY = 900.0f;
     constexpr float FEATHER_HEIGHT = 30.0f;
     constexpr float FEATHER_LIFETIME = 1.0f;
@@ -90,17 +84,23 @@ namespace
         }
     }
 
-    // Down in the frame's current state, the frame of the press included: a key held from the
-    // start of a frame holds for all of that frame's steps, whatever the frame's length.
-    bool IsKeyDown(const CommonUtilities::InputHandler& anInput, int aKey)
+    // What a bird asks of a world it has not been given: nothing anyone hears or sees.
+    class SilentServices : public PlayerServices
     {
-        return anInput.IsKeyHeld(aKey) || anInput.IsKeyPressed(aKey);
-    }
-
-    bool IsButtonDown(const CommonUtilities::InputHandler& anInput, std::uint16_t aMask)
-    {
-        return anInput.IsButtonHeld(aMask) || anInput.IsButtonPressed(aMask);
-    }
+    public:
+        void PlaySound(const std::string&, bool, float) override {}
+        void StopSound(const std::string&) override {}
+        void FadeOutSound(const std::string&, float) override {}
+        void SpawnEffect(const std::string&, const Vra::Vector2<float>&, bool, float) override {}
+        void ShowTutorialPrompt(int) override {}
+        void ShowMessage(const std::string&, float) override {}
+        void DismissPrompt() override {}
+        void ShakeCamera(float, float) override {}
+        void StartSpeedrunTimer() override {}
+        void PauseSpeedrunTimer() override {}
+        void EnterTrigger(int) override {}
+        void ExitTrigger(int) override {}
+    };
 
     bool ConsumeBuffer(float& aBuffer)
     {
@@ -125,30 +125,42 @@ Player::Player() = default;
 
 Player::~Player() = default;
 
-void Player::Init(LevelState& aLevel, const CommonUtilities::Vector3f& aStartPosition, bool aStartWithDash, bool aStartWithWallJump,
-                  bool aStartWithDoubleJump)
+void Player::Init(std::unique_ptr<PlayerServices> someServices, const CommonUtilities::Vector3f& aStartPosition, bool aStartWithDash,
+                  bool aStartWithWallJump, bool aStartWithDoubleJump)
 {
-    myLevel = &aLevel;
-    myIsGrounded = false;
-    myIsOnWall = false;
-    myIsWallOnLeft = false;
-    myIsDoubleJumpAvailable = false;
-    myJumpBuffer = myDashBuffer = myPogoBuffer = 0.0f;
-    myIsJumpPressPending = myIsDashPressPending = myIsPogoPressPending = false;
-    myUnsteppedTime = 0.0;
-    myCoyoteTimer = myDashCooldownTimer = 0.0f;
-    myCutsceneFlag = 0;
+    myServices = std::move(someServices);
+    ResetMotion();
 
     LoadModelAndClips();
     myAnimatedObject.PlayAnimation("Idle");
     myFeatherTexture = LoadSrgbTexture(FEATHER_TEXTURE);
 
-    ChangeState(std::make_unique<IdleState>());
+    ChangeState(PlayerTransitions::Make(PlayerStateKind::Idle));
 
     myPosition = aStartPosition;
     myIsDashUnlocked = aStartWithDash;
     myIsWallJumpUnlocked = aStartWithWallJump;
     myIsDoubleJumpUnlocked = aStartWithDoubleJump;
+}
+
+PlayerServices& Player::GetServices()
+{
+    static SilentServices silent;
+    return myServices ? *myServices : silent;
+}
+
+void Player::ResetMotion()
+{
+    myIsGrounded = myIsOnWall = myIsWallOnLeft = false;
+    myHasHitHazard = myIsDead = false;
+    // The idle state that follows gives the air actions back.
+    myIsDoubleJumpAvailable = false;
+    myVelocity = { 0.0f, 0.0f, 0.0f };
+    myJumpBuffer = myDashBuffer = myPogoBuffer = 0.0f;
+    myIsJumpPressPending = myIsDashPressPending = myIsPogoPressPending = false;
+    myUnsteppedTime = 0.0;
+    myCoyoteTimer = myDashCooldownTimer = 0.0f;
+    myCutsceneFlag = CutsceneKind::NONE;
 }
 
 void Player::LoadModelAndClips()
@@ -203,9 +215,16 @@ void Player::Teardown()
     myIsPadInReach = false;
     myCollisionSet = nullptr;
     myAnimatedObject = AnimatedObject();
+    // The level that gave the services is going.
+    myServices.reset();
 }
 
 void Player::Update(float aDeltaTime, CommonUtilities::InputHandler& anInput)
+{
+    Update(aDeltaTime, PlayerBindings::Read(anInput), anInput);
+}
+
+void Player::Update(float aDeltaTime, const PlayerControls& someControls, CommonUtilities::InputHandler& anInput)
 {
     // A frame time that is no time at all (NaN, infinite, zero or negative) advances nothing.
     const float frameTime = std::isfinite(aDeltaTime) && aDeltaTime > 0.0f ? aDeltaTime : 0.0f;
@@ -221,9 +240,10 @@ void Player::Update(float aDeltaTime, CommonUtilities::InputHandler& anInput)
         return;
     }
     // A press waits for the next step, which a frame shorter than a step may not run.
-    myIsJumpPressPending = myIsJumpPressPending || anInput.IsKeyPressed(myJumpKey) || anInput.IsButtonPressed(BUTTON_A);
-    myIsDashPressPending = myIsDashPressPending || anInput.IsKeyPressed(myDashKey) || anInput.IsButtonPressed(RIGHT_SHOULDER);
-    myIsPogoPressPending = myIsPogoPressPending || anInput.IsKeyPressed(myPogoKey) || anInput.IsButtonPressed(BUTTON_X);
+    myFrameControls = someControls;
+    myIsJumpPressPending = myIsJumpPressPending || someControls.myIsJumpPressed;
+    myIsDashPressPending = myIsDashPressPending || someControls.myIsDashPressed;
+    myIsPogoPressPending = myIsPogoPressPending || someControls.myIsDivePressed;
 
     // The bird moves in steps of one length whatever the frame's: a frame runs the whole steps
     // its time holds and leaves the rest to the next. A hazard met in a step ends the frame's
@@ -240,6 +260,7 @@ void Player::Step(CommonUtilities::InputHandler& anInput)
 {
     CountDown(myCoyoteTimer, STEP);
     CountDown(myDashCooldownTimer, STEP);
+    TakeStepControls();
     UpdateBuffers();
 
     if (myCurrentState)
@@ -267,12 +288,21 @@ void Player::Step(CommonUtilities::InputHandler& anInput)
     }
 }
 
+void Player::TakeStepControls()
+{
+    // What is held all frame, and the presses no step has taken yet.
+    myControls = myFrameControls;
+    myControls.myIsJumpPressed = std::exchange(myIsJumpPressPending, false);
+    myControls.myIsDashPressed = std::exchange(myIsDashPressPending, false);
+    myControls.myIsDivePressed = std::exchange(myIsPogoPressPending, false);
+}
+
 void Player::UpdateBuffers()
 {
     const float time = myTuning.myInputBufferTime;
-    BufferPress(myJumpBuffer, std::exchange(myIsJumpPressPending, false), time, STEP);
-    BufferPress(myDashBuffer, std::exchange(myIsDashPressPending, false), time, STEP);
-    BufferPress(myPogoBuffer, std::exchange(myIsPogoPressPending, false), time, STEP);
+    BufferPress(myJumpBuffer, myControls.myIsJumpPressed, time, STEP);
+    BufferPress(myDashBuffer, myControls.myIsDashPressed, time, STEP);
+    BufferPress(myPogoBuffer, myControls.myIsDivePressed, time, STEP);
 }
 
 void Player::UpdateFeathers(float aDeltaTime)
@@ -343,10 +373,10 @@ void Player::StartJump()
     myVelocity.z = 0.0f;
 }
 
-void Player::MoveHorizontal(float aDeltaTime, const CommonUtilities::InputHandler& anInput)
+void Player::MoveHorizontal(float aDeltaTime)
 {
-    const bool left = IsLeftHeld(anInput);
-    const bool right = IsRightHeld(anInput);
+    const bool left = IsLeftHeld();
+    const bool right = IsRightHeld();
     if (left)
     {
         myVelocity.x -= myTuning.myAcceleration * aDeltaTime;
@@ -362,7 +392,7 @@ void Player::MoveHorizontal(float aDeltaTime, const CommonUtilities::InputHandle
         myWalkPromptTimer -= aDeltaTime;
         if (myWalkPromptTimer <= 0.0f)
         {
-            PromptBox::Dismiss(false);
+            GetServices().DismissPrompt();
         }
     }
 }
@@ -381,7 +411,7 @@ void Player::ApplyMovement(float aDeltaTime, float aSpeedFactor, float aFallFact
     myPosition += myVelocity * aDeltaTime;
 }
 
-CommonUtilities::Vector3f Player::GetCameraTarget() const
+CommonUtilities::Vector3f Player::GetBodyCenter() const
 {
     return myPosition + CommonUtilities::Vector3f(0.0f, SPHERE_HEIGHT, 0.0f);
 }
@@ -401,31 +431,6 @@ void Player::SetFacing(bool aLeft)
         myIsFacingLeft = aLeft;
         myAnimatedObject.FlipScaleX();
     }
-}
-
-bool Player::IsJumpHeld(const CommonUtilities::InputHandler& anInput) const
-{
-    return IsKeyDown(anInput, myJumpKey) || IsButtonDown(anInput, BUTTON_A);
-}
-
-bool Player::IsLeftHeld(const CommonUtilities::InputHandler& anInput) const
-{
-    return IsKeyDown(anInput, myLeftKey) || anInput.GetLeftStickDirection().myLeft;
-}
-
-bool Player::IsRightHeld(const CommonUtilities::InputHandler& anInput) const
-{
-    return IsKeyDown(anInput, myRightKey) || anInput.GetLeftStickDirection().myRight;
-}
-
-bool Player::HasMoveInput(const CommonUtilities::InputHandler& anInput) const
-{
-    return IsLeftHeld(anInput) != IsRightHeld(anInput);
-}
-
-bool Player::IsSquawkPressed(const CommonUtilities::InputHandler& anInput) const
-{
-    return IsKeyDown(anInput, mySquawkKey) || IsButtonDown(anInput, BUTTON_Y);
 }
 
 bool Player::ConsumeJump()
@@ -450,7 +455,7 @@ bool Player::ConsumeDash()
 
 bool Player::IsInCutscene() const
 {
-    return dynamic_cast<const CutsceneState*>(myCurrentState.get()) != nullptr;
+    return myCurrentState && myCurrentState->GetKind() == PlayerStateKind::Cutscene;
 }
 
 void Player::RefillAirActions()
@@ -461,14 +466,7 @@ void Player::RefillAirActions()
 
 void Player::ShakeCamera(float aDuration, float aMagnitude)
 {
-    if (myLevel == nullptr)
-    {
-        return;
-    }
-    if (CameraController* const controller = myLevel->GetCameraController())
-    {
-        controller->Shake(aDuration, aMagnitude);
-    }
+    GetServices().ShakeCamera(aDuration, aMagnitude);
 }
 
 void Player::SpawnFeathers(float aCount)
@@ -511,30 +509,18 @@ void Player::EnterCutscene(int aCutsceneFlag)
 {
     // Only the cutscene state reads the flag, in its OnEnter.
     myCutsceneFlag = aCutsceneFlag;
-    ChangeState(std::make_unique<CutsceneState>());
+    ChangeState(PlayerTransitions::Make(PlayerStateKind::Cutscene));
 }
 
 void Player::Respawn(const CommonUtilities::Vector3f& aPosition)
 {
-    myIsDoubleJumpAvailable = true;
-    myIsDead = false;
-    myJumpBuffer = myDashBuffer = myPogoBuffer = 0.0f;
-    myIsJumpPressPending = myIsDashPressPending = myIsPogoPressPending = false;
-    myUnsteppedTime = 0.0;
-    myCoyoteTimer = myDashCooldownTimer = 0.0f;
-    myCutsceneFlag = 0;
-    myIsGrounded = myIsOnWall = myIsWallOnLeft = myHasHitHazard = false;
+    ResetMotion();
+    ChangeState(PlayerTransitions::Make(PlayerStateKind::Idle));
 
-    ChangeState(std::make_unique<IdleState>());
-
-    myVelocity = { 0.0f, 0.0f, 0.0f };
     myPosition = aPosition;
-    if (myLevel != nullptr)
+    for (const EventTrigger& trigger : myEventTriggers)
     {
-        for (const EventTrigger& trigger : myEventTriggers)
-        {
-            myLevel->ExitTrigger(trigger.myOrder);
-        }
+        GetServices().ExitTrigger(trigger.myOrder);
     }
     std::fill(myInsideTriggers.begin(), myInsideTriggers.end(), false);
     SetFacing(false);
@@ -546,7 +532,7 @@ void Player::Die()
     {
         return;
     }
-    AudioManager::GetInstance().Play("Death", true, 1.0f);
+    GetServices().PlaySound("Death", true, 1.0f);
     SpawnFeathers(DEATH_FEATHERS);
     myAnimatedObject.PlayAnimation("Death");
     myIsDead = true;
@@ -554,25 +540,25 @@ void Player::Die()
 
 void Player::ShowWalkPrompt()
 {
-    PromptBox::ShowTutorialPrompt(PromptBox::Walk);
+    GetServices().ShowTutorialPrompt(PromptBox::Walk);
     myWalkPromptTimer = 1.0f;
 }
 
 void Player::ShowJumpPrompt()
 {
-    PromptBox::ShowTutorialPrompt(PromptBox::Jump);
+    GetServices().ShowTutorialPrompt(PromptBox::Jump);
     myPromptCounters[static_cast<int>(Prompt::Jump)] = 1;
 }
 
 void Player::ShowPogoPrompt()
 {
-    PromptBox::ShowTutorialPrompt(PromptBox::Dive);
+    GetServices().ShowTutorialPrompt(PromptBox::Dive);
     myPromptCounters[static_cast<int>(Prompt::Pogo)] = 1;
 }
 
 void Player::ShowSquawkPrompt()
 {
-    PromptBox::ShowTutorialPrompt(PromptBox::Squawk);
+    GetServices().ShowTutorialPrompt(PromptBox::Squawk);
     myPromptCounters[static_cast<int>(Prompt::Squawk)] = 1;
 }
 
@@ -584,14 +570,14 @@ void Player::CountDownPrompt(Prompt aPrompt)
         --counter;
         if (counter < 1)
         {
-            PromptBox::Dismiss(false);
+            GetServices().DismissPrompt();
         }
     }
 }
 
 Sphere Player::GetSphere() const
 {
-    return { GetCameraTarget(), SPHERE_RADIUS };
+    return { GetBodyCenter(), SPHERE_RADIUS };
 }
 
 void Player::CheckCollision()
@@ -730,23 +716,23 @@ void Player::CollectAbilityPickup(const AbilityPickup& aPickup)
     if (name == "Dash")
     {
         myIsDashUnlocked = true;
-        PromptBox::ShowTutorialPrompt(PromptBox::Dash);
+        GetServices().ShowTutorialPrompt(PromptBox::Dash);
         myPromptCounters[static_cast<int>(Prompt::Dash)] = 1;
     }
     else if (name == "WallJump")
     {
         myIsWallJumpUnlocked = true;
-        PromptBox::ShowTutorialPrompt(PromptBox::WallJump);
+        GetServices().ShowTutorialPrompt(PromptBox::WallJump);
         myPromptCounters[static_cast<int>(Prompt::WallJump)] = 1;
     }
     else if (name == "DoubleJump")
     {
         myIsDoubleJumpUnlocked = true;
-        PromptBox::ShowTutorialPrompt(PromptBox::DoubleJump);
+        GetServices().ShowTutorialPrompt(PromptBox::DoubleJump);
         myPromptCounters[static_cast<int>(Prompt::DoubleJump)] = 1;
     }
-    EnterCutscene(POWER_UP_CUTSCENE);
-    AudioManager::GetInstance().Play("Ability", true, 1.0f);
+    EnterCutscene(CutsceneKind::POWER_UP);
+    GetServices().PlaySound("Ability", true, 1.0f);
 }
 
 void Player::CheckEventTriggers(const Sphere& aSphere)
@@ -759,19 +745,13 @@ void Player::CheckEventTriggers(const Sphere& aSphere)
             if (myInsideTriggers[index])
             {
                 myInsideTriggers[index] = false;
-                if (myLevel != nullptr)
-                {
-                    myLevel->ExitTrigger(trigger.myOrder);
-                }
+                GetServices().ExitTrigger(trigger.myOrder);
             }
         }
         else
         {
             // Every frame inside: the level only starts events that have not run yet.
-            if (myLevel != nullptr)
-            {
-                myLevel->EnterTrigger(trigger.myOrder);
-            }
+            GetServices().EnterTrigger(trigger.myOrder);
             myInsideTriggers[index] = true;
         }
     }
@@ -822,7 +802,7 @@ void Player::ReachCheckpoint(Checkpoint& aCheckpoint)
     aCheckpoint.myIsReached = true;
     if (!wasReached)
     {
-        AudioManager::GetInstance().Play("Checkpoint", false, 1.0f);
-        PromptBox::ShowMessage("Checkpoint Reached", 3.0f);
+        GetServices().PlaySound("Checkpoint", false, 1.0f);
+        GetServices().ShowMessage("Checkpoint Reached", 3.0f);
     }
 }

@@ -4,6 +4,7 @@
 #include "player/Box.h"
 #include "player/EventTrigger.h"
 #include "player/Feather.h"
+#include "player/PlayerControls.h"
 #include "player/PlayerTuning.h"
 #include "player/Sphere.h"
 
@@ -28,14 +29,15 @@ namespace Vra
 class AbilityPickup;
 class CollisionSet;
 class FoxAttackEvent;
-class LevelState;
+class PlayerServices;
 class PlayerState;
 class PogoPad;
 struct Checkpoint;
 
 // The bird that the user steers. It holds the physics values, the input buffers, the collision
-// results and the abilities; what it does with them each frame is decided by its current
-// PlayerState. The level creates it, hands it the level's boxes and objects, updates and draws it.
+// results and the abilities; what it does with them each step is decided by its current
+// PlayerState. The level creates it, hands it its services and the level's boxes and objects,
+// updates and draws it.
 class Player
 {
 public:
@@ -61,7 +63,6 @@ public:
     static constexpr float MAX_FRAME_TIME = 1.0f;
     static constexpr float DEATH_FEATHERS = 25.0f;
     static constexpr float PICKUP_FEATHERS = 25.0f;
-    static constexpr int POWER_UP_CUTSCENE = 3;
 
     // The tutorial prompts that the matching action dismisses.
     enum class Prompt : int
@@ -80,9 +81,12 @@ public:
     Player(const Player&) = delete;
     Player& operator=(const Player&) = delete;
 
-    // Loads the bird and its clips, starts idle at aStartPosition with the given abilities.
-    void Init(LevelState& aLevel, const CommonUtilities::Vector3f& aStartPosition, bool aStartWithDash, bool aStartWithWallJump,
-              bool aStartWithDoubleJump);
+    // Takes the services the bird asks for sounds, effects, prompts, the camera's shake and the
+    // level's triggers; loads the bird and its clips, starts idle at aStartPosition with the given
+    // abilities.
+    void Init(std::unique_ptr<PlayerServices> someServices, const CommonUtilities::Vector3f& aStartPosition, bool aStartWithDash,
+              bool aStartWithWallJump, bool aStartWithDoubleJump);
+    PlayerServices& GetServices();
     void SetCollisionSet(CollisionSet* aCollisionSet) { myCollisionSet = aCollisionSet; }
     void SetTrapBoxes(const std::vector<Box>& someBoxes) { myTrapBoxes = someBoxes; }
     // Appends one cleared inside bit per trigger.
@@ -96,17 +100,23 @@ public:
     // Exits and deletes the current state, clears the lists and releases the model.
     void Teardown();
 
+    // One frame: the controls come from the handler through the bird's bindings.
     void Update(float aDeltaTime, CommonUtilities::InputHandler& anInput);
+    // One frame with the controls given; anInput is only handed on to the states.
+    void Update(float aDeltaTime, const PlayerControls& someControls, CommonUtilities::InputHandler& anInput);
     void Render();
     void RenderFeathers();
 
     // Physics used by the states.
     void ApplyGravity(float aDeltaTime);
     void StartJump();
-    void MoveHorizontal(float aDeltaTime, const CommonUtilities::InputHandler& anInput);
+    // Steers by the step's left and right controls.
+    void MoveHorizontal(float aDeltaTime);
     void ApplyMovement(float aDeltaTime, float aSpeedFactor, float aFallFactor);
 
-    CommonUtilities::Vector3f GetCameraTarget() const;
+    // The centre of the bird's body: its collision sphere's centre, where its effects start and
+    // where the camera looks.
+    CommonUtilities::Vector3f GetBodyCenter() const;
     float GetMaxSpeed() const { return myTuning.myMaxSpeed; }
     const CommonUtilities::Vector3f& GetVelocity() const { return myVelocity; }
     void SetVelocity(const CommonUtilities::Vector3f& aVelocity) { myVelocity = aVelocity; }
@@ -121,13 +131,14 @@ public:
     // Mirrors the model when the facing changes.
     void SetFacing(bool aLeft);
 
-    // Input. A key or button counts as held from the frame it goes down.
-    bool IsJumpHeld(const CommonUtilities::InputHandler& anInput) const;
-    bool IsLeftHeld(const CommonUtilities::InputHandler& anInput) const;
-    bool IsRightHeld(const CommonUtilities::InputHandler& anInput) const;
+    // The controls of the current step. A control counts as held from the frame it goes down.
+    const PlayerControls& GetControls() const { return myControls; }
+    bool IsJumpHeld() const { return myControls.myIsJumpHeld; }
+    bool IsLeftHeld() const { return myControls.myIsLeftHeld; }
+    bool IsRightHeld() const { return myControls.myIsRightHeld; }
     // Exactly one of left and right.
-    bool HasMoveInput(const CommonUtilities::InputHandler& anInput) const;
-    bool IsSquawkPressed(const CommonUtilities::InputHandler& anInput) const;
+    bool HasMoveInput() const { return myControls.HasMoveInput(); }
+    bool IsSquawkPressed() const { return myControls.myIsSquawkHeld; }
     bool ConsumeJump();
     bool ConsumePogo();
     // Needs the dash unlocked and available and the cooldown over; otherwise the press stays buffered.
@@ -206,7 +217,12 @@ public:
 private:
     void LoadModelAndClips();
     void UpdateFeathers(float aDeltaTime);
+    // Clears what a start or a respawn begins without: contacts, death, buffers, timers, speed.
+    void ResetMotion();
     void Step(CommonUtilities::InputHandler& anInput);
+    // The controls of the step about to run.
+    void TakeStepControls();
+    // Buffers the step's presses.
     void UpdateBuffers();
     void CheckTraps(const Sphere& aSphere);
     void CheckPogoPads();
@@ -245,15 +261,13 @@ private:
     std::vector<std::shared_ptr<FoxAttackEvent>> myFoxAttackEvents;
     PogoPad* myPadInReach = nullptr;
     CollisionSet* myCollisionSet = nullptr;
-    LevelState* myLevel = nullptr;
+    std::unique_ptr<PlayerServices> myServices;
     std::vector<Feather> myFeathers;
     Vra::TextureResource* myFeatherTexture = nullptr;
-    int myLeftKey = 37;
-    int myRightKey = 39;
-    int myJumpKey = 'Z';
-    int myDashKey = 'C';
-    int myPogoKey = 'X';
-    int mySquawkKey = ' ';
+    // The frame's controls, and those of the step being run (the frame's presses go to its
+    // first step).
+    PlayerControls myFrameControls;
+    PlayerControls myControls;
     float myJumpBuffer = 0.0f;
     float myDashBuffer = 0.0f;
     float myPogoBuffer = 0.0f;

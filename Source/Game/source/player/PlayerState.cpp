@@ -1,35 +1,30 @@
 #include "player/PlayerState.h"
 
-#include "audio/AudioManager.h"
-#include "effects/VfxManager.h"
 #include "player/Player.h"
-#include "player/states/DashState.h"
-#include "player/states/FallState.h"
-#include "player/states/PogoReadyState.h"
-#include "player/states/SquakState.h"
+#include "player/PlayerServices.h"
 
-void PlayerState::PlaySound(const std::string& aGroup)
+void PlayerState::PlaySound(Player& aPlayer, const std::string& aGroup)
 {
-    AudioManager::GetInstance().Play(aGroup, true, 1.0f);
+    aPlayer.GetServices().PlaySound(aGroup, true, 1.0f);
 }
 
-void PlayerState::StopSound(const std::string& aName)
+void PlayerState::StopSound(Player& aPlayer, const std::string& aName)
 {
-    AudioManager::GetInstance().Stop(aName);
+    aPlayer.GetServices().StopSound(aName);
 }
 
-void PlayerState::SpawnEffect(const Player& aPlayer, const std::string& aName, bool aMirrored, float aRotation, const Vra::Vector2<float>& anOffset)
+void PlayerState::SpawnEffect(Player& aPlayer, const std::string& aName, bool aMirrored, float aRotation, const Vra::Vector2<float>& anOffset)
 {
-    const CommonUtilities::Vector3f target = aPlayer.GetCameraTarget();
-    VfxManager::GetInstance().Spawn(aName, Vra::Vector2<float>(target.x + anOffset.x, target.y + anOffset.y), false, aMirrored, aRotation);
+    const CommonUtilities::Vector3f centre = aPlayer.GetBodyCenter();
+    aPlayer.GetServices().SpawnEffect(aName, Vra::Vector2<float>(centre.x + anOffset.x, centre.y + anOffset.y), aMirrored, aRotation);
 }
 
-void PlayerState::SpawnFacingEffect(const Player& aPlayer, const std::string& aName)
+void PlayerState::SpawnFacingEffect(Player& aPlayer, const std::string& aName)
 {
     SpawnEffect(aPlayer, aName, aPlayer.IsFacingLeft());
 }
 
-void PlayerState::SpawnLandingDust(const Player& aPlayer)
+void PlayerState::SpawnLandingDust(Player& aPlayer)
 {
     SpawnEffect(aPlayer, "Player_Land_Dust", false);
     SpawnEffect(aPlayer, "Player_Land_Dust", false, 0.0f, { 25.0f, -10.0f });
@@ -44,44 +39,4 @@ void PlayerState::PlayClip(Player& aPlayer, const std::string& aClip)
 void PlayerState::QueueClip(Player& aPlayer, const std::string& aClip)
 {
     aPlayer.GetAnimatedObject().QueueAnimation(aClip);
-}
-
-PlayerState* PlayerState::CheckEndOfRise(Player& aPlayer, bool anIsPogoQueued)
-{
-    if (aPlayer.GetVelocity().y <= 0.0f)
-    {
-        if (anIsPogoQueued)
-        {
-            return new PogoReadyState();
-        }
-        return new FallState();
-    }
-    if (aPlayer.ConsumeDash())
-    {
-        return new DashState();
-    }
-    return nullptr;
-}
-
-PlayerState* PlayerState::CheckLeftGround(Player& aPlayer)
-{
-    if (aPlayer.IsGrounded())
-    {
-        return nullptr;
-    }
-    aPlayer.StartCoyoteTime();
-    return new FallState();
-}
-
-PlayerState* PlayerState::CheckDashOrSquawk(Player& aPlayer, const CommonUtilities::InputHandler& anInput)
-{
-    if (aPlayer.ConsumeDash())
-    {
-        return new DashState();
-    }
-    if (aPlayer.IsSquawkPressed(anInput))
-    {
-        return new SquakState();
-    }
-    return nullptr;
 }

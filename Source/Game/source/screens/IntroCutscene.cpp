@@ -7,8 +7,8 @@
 #include "Engine.h"
 #include "settings/Settings.h"
 #include "video/Video.h"
+#include "Log.h"
 
-#include <iostream>
 #include <string>
 
 IntroCutscene::IntroCutscene() = default;
@@ -24,7 +24,7 @@ bool IntroCutscene::Play()
     if (!engine || path.empty() || !myVideo->Init(path.c_str(), false) || myVideo->GetVideoSize().x == 0 || myVideo->GetVideoSize().y == 0)
     {
         // Without a picture the intro would never end and would size itself by a zero width.
-        std::cout << "The intro video cannot be played: " << VIDEO_PATH << std::endl;
+        CommonUtilities::LogError(CommonUtilities::ComposeLine("The intro video cannot be played: ", VIDEO_PATH));
         myVideo.reset();
         return false;
     }
@@ -60,9 +60,24 @@ void IntroCutscene::Update(bool& aIsPlaying, float aDeltaTime)
     if (myVideo->GetStatus() == Vra::Video::STATUS_FINISHED)
     {
         AudioManager::GetInstance().Stop(SOUND);
-        std::cout << "Video Over" << std::endl;
+        CommonUtilities::LogInfo("Video Over");
         aIsPlaying = false;
+        Stop();
     }
+}
+
+void IntroCutscene::Stop()
+{
+    if (myVideo)
+    {
+        myVideo->ReleaseDecoder();
+    }
+}
+
+void IntroCutscene::Release()
+{
+    mySharedData.myColorTexture = nullptr;
+    myVideo.reset();
 }
 
 void IntroCutscene::Render() const

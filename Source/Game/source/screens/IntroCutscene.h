@@ -22,8 +22,13 @@ public:
     // A new video from the start, with its music. False when the file is missing or cannot be
     // played: then nothing plays and nothing is drawn.
     bool Play();
-    // Advances the video; once it has ended, stops the music and clears aIsPlaying.
+    // Advances the video; once it has ended, stops the music, lets go of the decoder and clears
+    // aIsPlaying.
     void Update(bool& aIsPlaying, float aDeltaTime);
+    // Skipped: the decoder goes, the picture shown last stays.
+    void Stop();
+    // Nothing more is drawn: the video and its texture go.
+    void Release();
     // The current picture (the last one stays after the end); nothing without a video.
     void Render() const;
 

@@ -2,10 +2,10 @@
 
 #include "level/LevelState.h"
 #include "shell/SceneState.h"
+#include "Log.h"
 
 #include <chrono>
 #include <exception>
-#include <iostream>
 
 LevelMaker MakeLevelState()
 {
@@ -46,11 +46,11 @@ std::unique_ptr<SceneState> LevelLoading::TakeLevel()
     }
     catch (const std::exception& anError)
     {
-        std::cout << "Failed to load scene: " << myScenePath << ": " << anError.what() << std::endl;
+        CommonUtilities::LogError(CommonUtilities::ComposeLine("Failed to load scene: ", myScenePath, ": ", anError.what()));
     }
     catch (...)
     {
-        std::cout << "Failed to load scene: " << myScenePath << ": an unknown error" << std::endl;
+        CommonUtilities::LogError(CommonUtilities::ComposeLine("Failed to load scene: ", myScenePath, ": an unknown error"));
     }
     std::unique_ptr<SceneState> level = std::move(myLoadingLevel);
     if (!isLoaded)

@@ -10,8 +10,8 @@
 
 #include "Engine.h"
 #include "InputHandler.h"
+#include "Log.h"
 
-#include <iostream>
 #include <utility>
 
 namespace
@@ -101,7 +101,7 @@ bool LevelSelectState::Update(float aDeltaTime, CommonUtilities::InputHandler& a
         return myIsActive;
     }
     AudioManager::GetInstance().Play(MenuStyle::BUTTON_SOUND, true, 1.0f);
-    std::cout << "Selected: " << myButtons[static_cast<std::size_t>(mySelectedIndex)].GetText() << std::endl;
+    CommonUtilities::LogInfo(CommonUtilities::ComposeLine("Selected: ", myButtons[static_cast<std::size_t>(mySelectedIndex)].GetText()));
     Choose();
     return myIsActive;
 }

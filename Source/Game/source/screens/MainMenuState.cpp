@@ -13,8 +13,8 @@
 
 #include "Engine.h"
 #include "InputHandler.h"
+#include "Log.h"
 
-#include <iostream>
 #include <utility>
 
 namespace
@@ -48,7 +48,7 @@ bool MainMenuState::OnInit()
     myNavigation.Reset();
     myShowLoadingScreen = false;
     const Vra::Vector2<std::uint32_t> renderSize = MenuRenderSize();
-    std::cout << "{ X: " << renderSize.x << " Y: " << renderSize.y << " }" << std::endl;
+    CommonUtilities::LogInfo(CommonUtilities::ComposeLine("{ X: ", renderSize.x, " Y: ", renderSize.y, " }"));
     if (Vra::Engine* const engine = Vra::Engine::GetInstance())
     {
         // Black behind the splash logos; opaque, or a window system that composites by alpha
@@ -114,15 +114,16 @@ bool MainMenuState::Update(float aDeltaTime, CommonUtilities::InputHandler& anIn
         return true;
     }
     AudioManager::GetInstance().Play(MenuStyle::BUTTON_SOUND, true, 1.0f);
-    std::cout << "Selected: " << myButtons[static_cast<std::size_t>(mySelectedIndex)].GetText() << std::endl;
+    CommonUtilities::LogInfo(CommonUtilities::ComposeLine("Selected: ", myButtons[static_cast<std::size_t>(mySelectedIndex)].GetText()));
     return Choose();
 }
 
 void MainMenuState::UpdateLoading(float aDeltaTime, const CommonUtilities::InputHandler& anInput)
 {
-    if (MenuNavigation::IsChoosePressed(anInput))
+    if (MenuNavigation::IsChoosePressed(anInput) && myIsIntroPlaying)
     {
         myIsIntroPlaying = false;
+        myIntroCutscene.Stop();
     }
     if (myIsIntroPlaying)
     {
@@ -134,6 +135,8 @@ void MainMenuState::UpdateLoading(float aDeltaTime, const CommonUtilities::Input
         myShowLoadingScreen = false;
         std::unique_ptr<SceneState> level = myLevelLoading.TakeLevel();
         myIsLoadingLevel = false;
+        // Never drawn again: a new start makes a new video.
+        myIntroCutscene.Release();
         if (level)
         {
             mySceneStateStack->PushLayer(std::move(level));

@@ -15,9 +15,9 @@
 #include "InputHandler.h"
 #include "graphics/GraphicsEngine.h"
 #include "graphics/GraphicsStateStack.h"
+#include "Log.h"
 
 #include <algorithm>
-#include <iostream>
 #include <utility>
 
 namespace
@@ -97,7 +97,7 @@ bool PauseState::Update(float aDeltaTime, CommonUtilities::InputHandler& anInput
         myNavigation.Move(anInput, mySelectedIndex, static_cast<int>(myButtons.size()));
         return true;
     }
-    std::cout << "Selected: " << myButtons[static_cast<std::size_t>(mySelectedIndex)].GetText() << std::endl;
+    CommonUtilities::LogInfo(CommonUtilities::ComposeLine("Selected: ", myButtons[static_cast<std::size_t>(mySelectedIndex)].GetText()));
     return Choose();
 }
 

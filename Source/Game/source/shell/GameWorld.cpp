@@ -4,9 +4,9 @@
 #include "effects/VfxManager.h"
 #include "level/LevelState.h"
 #include "screens/MainMenuState.h"
+#include "Log.h"
 
 #include <exception>
-#include <iostream>
 
 void GameWorld::InitServices(CommonUtilities::InputHandler& anInput)
 {
@@ -17,7 +17,7 @@ void GameWorld::InitServices(CommonUtilities::InputHandler& anInput)
     catch (const std::exception& anError)
     {
         // A malformed sound table: the game runs on without the sounds it could not read.
-        std::cout << "Could not read the sound table: " << anError.what() << std::endl;
+        CommonUtilities::LogError(CommonUtilities::ComposeLine("Could not read the sound table: ", anError.what()));
     }
     VfxManager::GetInstance().Load();
     myPromptBox.Init(anInput);
@@ -34,7 +34,7 @@ void GameWorld::InitWithScene(const std::string& aScenePath, CommonUtilities::In
 {
     InitServices(anInput);
     auto level = std::make_unique<LevelState>(mySceneStateStack);
-    std::cout << "Loading Scene: " << aScenePath << std::endl;
+    CommonUtilities::LogInfo(CommonUtilities::ComposeLine("Loading Scene: ", aScenePath));
     bool isLoaded = false;
     try
     {
@@ -43,18 +43,18 @@ void GameWorld::InitWithScene(const std::string& aScenePath, CommonUtilities::In
     catch (const std::exception& anError)
     {
         // A malformed level file: the game starts at the menu rather than ending.
-        std::cout << "Failed to load scene: " << aScenePath << ": " << anError.what() << std::endl;
+        CommonUtilities::LogError(CommonUtilities::ComposeLine("Failed to load scene: ", aScenePath, ": ", anError.what()));
     }
     if (!isLoaded)
     {
         // A half-built level has no player to run: start at the main menu instead.
-        std::cout << "Scene could not be loaded, starting at the main menu: " << aScenePath << std::endl;
+        CommonUtilities::LogWarning(CommonUtilities::ComposeLine("Scene could not be loaded, starting at the main menu: ", aScenePath));
         mySceneStateStack.PushState(std::make_unique<MainMenuState>(mySceneStateStack));
         return;
     }
-    std::cout << "Scene Loaded Fully" << std::endl;
+    CommonUtilities::LogInfo("Scene Loaded Fully");
     mySceneStateStack.PushState(std::move(level));
-    std::cout << "Scene Pushed" << std::endl;
+    CommonUtilities::LogInfo("Scene Pushed");
 }
 
 void GameWorld::InitWithState(std::unique_ptr<SceneState> aState, CommonUtilities::InputHandler& anInput)

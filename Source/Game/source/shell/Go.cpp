@@ -14,10 +14,10 @@
 #include "settings/Settings.h"
 #include "window/MessageQueue.h"
 #include "window/SystemServices.h"
+#include "Log.h"
 
 #include <cstdlib>
 #include <exception>
-#include <iostream>
 
 namespace
 {
@@ -38,7 +38,7 @@ namespace
         }
         catch (const std::exception& anError)
         {
-            std::cout << "Could not read settings/Game.json: " << anError.what() << std::endl;
+            CommonUtilities::LogError(CommonUtilities::ComposeLine("Could not read settings/Game.json: ", anError.what()));
         }
     }
 

@@ -1,6 +1,8 @@
 #include "gpu/impl/DeviceState.h"
 #include "gpu/impl/GlFormat.h"
 
+#include "Log.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -452,7 +454,9 @@ namespace Platform::Gpu::impl
         {
             char log[2048] = {};
             glGetShaderInfoLog(name, sizeof(log), nullptr, log);
-            std::fprintf(stderr, "GPU: compiling a shader failed: %s\n", log);
+            CommonUtilities::Log(CommonUtilities::LogSeverity::Error,
+                                 CommonUtilities::ComposeLine("GPU: compiling a shader failed: ", log),
+                                 CommonUtilities::LogStream::StandardError);
             glDeleteShader(name);
             aShader.myCompileFailed = true;
             return false;

@@ -1,5 +1,7 @@
 #include "gpu/impl/DeviceState.h"
 
+#include "Log.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -30,7 +32,9 @@ namespace Platform::Gpu::impl
         {
             if (aType == GL_DEBUG_TYPE_ERROR)
             {
-                std::fprintf(stderr, "GL: %s\n", aMessage);
+                CommonUtilities::Log(CommonUtilities::LogSeverity::Error,
+                                     CommonUtilities::ComposeLine("GL: ", aMessage),
+                                     CommonUtilities::LogStream::StandardError);
             }
         }
     }
@@ -207,7 +211,9 @@ namespace Platform::Gpu::impl
         {
             char log[2048] = {};
             glGetProgramInfoLog(program, sizeof(log), nullptr, log);
-            std::fprintf(stderr, "GPU: linking shaders failed: %s\n", log);
+            CommonUtilities::Log(CommonUtilities::LogSeverity::Error,
+                                 CommonUtilities::ComposeLine("GPU: linking shaders failed: ", log),
+                                 CommonUtilities::LogStream::StandardError);
             glDeleteProgram(program);
             myFailedPrograms.push_back(key);
             return 0;

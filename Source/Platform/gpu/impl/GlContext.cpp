@@ -2,6 +2,8 @@
 
 #include "window/impl/WindowSystem.h"
 
+#include "Log.h"
+
 #include <epoxy/gl.h>
 
 #include <cstdio>
@@ -21,12 +23,16 @@ namespace Platform::Gpu::impl
         SDL_GLContext context = SDL_GL_CreateContext(aWindow);
         if (context == nullptr)
         {
-            std::fprintf(stderr, "OpenGL: no 4.5 core context for the window (%s)\n", SDL_GetError());
+            CommonUtilities::Log(CommonUtilities::LogSeverity::Error,
+                                 CommonUtilities::ComposeLine("OpenGL: no 4.5 core context for the window (", SDL_GetError(), ")"),
+                                 CommonUtilities::LogStream::StandardError);
             return nullptr;
         }
         if (const int version = epoxy_gl_version(); version < 45)
         {
-            std::fprintf(stderr, "OpenGL: the context offers %d.%d, 4.5 is needed\n", version / 10, version % 10);
+            CommonUtilities::Log(CommonUtilities::LogSeverity::Error,
+                                 CommonUtilities::ComposeLine("OpenGL: the context offers ", version / 10, ".", version % 10, ", 4.5 is needed"),
+                                 CommonUtilities::LogStream::StandardError);
             SDL_GL_DeleteContext(context);
             return nullptr;
         }

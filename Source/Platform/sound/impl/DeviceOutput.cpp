@@ -3,6 +3,8 @@
 #include "sound/SoundTypes.h"
 #include "sound/impl/Mixer.h"
 
+#include "Log.h"
+
 #include <SDL.h>
 
 #include <cstdio>
@@ -28,7 +30,9 @@ namespace Platform::Sound::impl
         Close();
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
         {
-            std::fprintf(stderr, "Sound: no audio (%s); playing silently\n", SDL_GetError());
+            CommonUtilities::Log(CommonUtilities::LogSeverity::Warning,
+                                 CommonUtilities::ComposeLine("Sound: no audio (", SDL_GetError(), "); playing silently"),
+                                 CommonUtilities::LogStream::StandardError);
             return false;
         }
         myHasSubsystem = true;
@@ -43,7 +47,9 @@ namespace Platform::Sound::impl
         myDevice = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
         if (myDevice == 0)
         {
-            std::fprintf(stderr, "Sound: no audio device (%s); playing silently\n", SDL_GetError());
+            CommonUtilities::Log(CommonUtilities::LogSeverity::Warning,
+                                 CommonUtilities::ComposeLine("Sound: no audio device (", SDL_GetError(), "); playing silently"),
+                                 CommonUtilities::LogStream::StandardError);
             Close();
             return false;
         }

@@ -2,6 +2,7 @@
 
 #include "sound/Dsp.h"
 #include "sound/Sound.h"
+#include "sound/impl/Stream.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,7 +10,7 @@
 
 namespace Platform::Sound::impl
 {
-    void FreeFrames::operator()(float* someFrames) const
+    void FreeFrames::operator()(void* someFrames) const
     {
         std::free(someFrames);
     }
@@ -18,60 +19,143 @@ namespace Platform::Sound::impl
     {
         constexpr double FIXED_ONE = 4294967296.0; // 1 << 32
         constexpr float FRACTION_SCALE = 1.0f / 4294967296.0f;
+        constexpr std::uint64_t FRACTION_MASK = 0xFFFFFFFFull;
 
-        // Renders up to aFrameCount frames of the voice, gain applied, adding into or writing over
-        // the output. Returns the frames made; anEnded tells that a one-shot played its last frame.
+        // 16-bit samples as libsndfile reads them into floats, exactly.
+        inline float ToFloat(std::int16_t aSample)
+        {
+            return static_cast<float>(aSample) * (1.0f / 32768.0f);
+        }
+
+        inline float ToFloat(float aSample)
+        {
+            return aSample;
+        }
+
+        // Renders aCount frames from the frames at aBase + position (wrapped by aMask), linearly
+        // interpolated, gain applied, adding into or writing over the output. The caller makes
+        // sure every frame read, and the one after it, is there.
+        template <bool ADD, typename SAMPLE, int CHANNELS>
+        void RenderSpan(const void* someFrames, std::uint64_t aBase, std::uint64_t aMask, std::uint64_t& aPosition, std::uint64_t aStep,
+                        int aCount, float* someOut, float aGain)
+        {
+            const SAMPLE* samples = static_cast<const SAMPLE*>(someFrames);
+            std::uint64_t position = aPosition;
+            for (int i = 0; i < aCount; ++i)
+            {
+                const std::uint64_t index = aBase + (position >> 32);
+                const SAMPLE* frame = samples + CHANNELS * (index & aMask);
+                const SAMPLE* next = samples + CHANNELS * ((index + 1) & aMask);
+                const float left0 = ToFloat(frame[0]);
+                const float left1 = ToFloat(next[0]);
+                const float right0 = CHANNELS > 1 ? ToFloat(frame[CHANNELS - 1]) : left0;
+                const float right1 = CHANNELS > 1 ? ToFloat(next[CHANNELS - 1]) : left1;
+                const float fraction = static_cast<float>(static_cast<std::uint32_t>(position)) * FRACTION_SCALE;
+                const float left = left0 + fraction * (left1 - left0);
+                const float right = right0 + fraction * (right1 - right0);
+                if constexpr (ADD)
+                {
+                    someOut[2 * i] += aGain * left;
+                    someOut[2 * i + 1] += aGain * right;
+                }
+                else
+                {
+                    someOut[2 * i] = aGain * left;
+                    someOut[2 * i + 1] = aGain * right;
+                }
+                position += aStep;
+            }
+            aPosition = position;
+        }
+
+        using SpanRenderer = void (*)(const void*, std::uint64_t, std::uint64_t, std::uint64_t&, std::uint64_t, int, float*, float);
+
         template <bool ADD>
-        int RenderVoice(Voice& aVoice, float* someFrames, int aFrameCount, float aGain, bool& anEnded)
+        SpanRenderer PickRenderer(SampleFormat aFormat, int aChannels)
+        {
+            if (aFormat == SampleFormat::Int16)
+            {
+                return aChannels > 1 ? &RenderSpan<ADD, std::int16_t, 2> : &RenderSpan<ADD, std::int16_t, 1>;
+            }
+            return aChannels > 1 ? &RenderSpan<ADD, float, 2> : &RenderSpan<ADD, float, 1>;
+        }
+
+        // Frames the voice can make before its position reaches aLimit (32.32), at most aWanted.
+        int Reachable(std::uint64_t aPosition, std::uint64_t aLimit, std::uint64_t aStep, int aWanted)
+        {
+            if (aStep == 0)
+            {
+                return aWanted;
+            }
+            const std::uint64_t reachable = (aLimit - aPosition + aStep - 1) / aStep;
+            return static_cast<int>(std::min<std::uint64_t>(reachable, static_cast<std::uint64_t>(aWanted)));
+        }
+
+        template <bool ADD>
+        int RenderHeld(Voice& aVoice, float* someFrames, int aFrameCount, float aGain, bool& anEnded)
         {
             const SampleData& data = *aVoice.mySamples;
-            const float* samples = data.myFrames.get();
+            const SpanRenderer render = PickRenderer<ADD>(data.myFormat, data.myChannels);
             const std::uint64_t end = static_cast<std::uint64_t>(data.myFrameCount) << 32;
-            const std::uint64_t step = aVoice.myStep;
             int done = 0;
             while (done < aFrameCount)
             {
-                int count = aFrameCount - done;
-                if (step > 0)
-                {
-                    // Frames before the position passes the last source frame; the guard frame
-                    // covers the interpolation of the last one.
-                    const std::uint64_t reachable = (end - aVoice.myPosition + step - 1) / step;
-                    count = static_cast<int>(std::min<std::uint64_t>(reachable, static_cast<std::uint64_t>(count)));
-                }
-                float* out = someFrames + 2 * done;
-                std::uint64_t position = aVoice.myPosition;
-                for (int i = 0; i < count; ++i)
-                {
-                    const float* frame = samples + 2 * (position >> 32);
-                    const float fraction = static_cast<float>(static_cast<std::uint32_t>(position)) * FRACTION_SCALE;
-                    const float left = frame[0] + fraction * (frame[2] - frame[0]);
-                    const float right = frame[1] + fraction * (frame[3] - frame[1]);
-                    if constexpr (ADD)
-                    {
-                        out[2 * i] += aGain * left;
-                        out[2 * i + 1] += aGain * right;
-                    }
-                    else
-                    {
-                        out[2 * i] = aGain * left;
-                        out[2 * i + 1] = aGain * right;
-                    }
-                    position += step;
-                }
-                aVoice.myPosition = position;
+                // Frames before the position passes the last source frame; the guard frame
+                // covers the interpolation of the last one.
+                const int count = Reachable(aVoice.myPosition, end, aVoice.myStep, aFrameCount - done);
+                render(data.myFrames.get(), 0, ~std::uint64_t{0}, aVoice.myPosition, aVoice.myStep, count, someFrames + 2 * done, aGain);
                 done += count;
-                if (position >= end)
+                if (aVoice.myPosition >= end)
                 {
                     if (!data.myIsLooping)
                     {
                         anEnded = true;
                         return done;
                     }
-                    aVoice.myPosition = position % end;
+                    aVoice.myPosition %= end;
                 }
             }
             return done;
+        }
+
+        // A stream plays what the feeder has decoded; where it has not caught up, the voice
+        // waits in silence at its place rather than skip.
+        template <bool ADD>
+        int RenderStreamed(Voice& aVoice, float* someFrames, int aFrameCount, float aGain, bool& anEnded)
+        {
+            Stream& stream = *aVoice.myStream;
+            const SpanRenderer render = PickRenderer<ADD>(stream.GetFormat(), stream.GetChannels());
+            const std::uint64_t read = stream.GetRead();
+            const std::uint64_t written = stream.GetWritten();
+            const std::uint64_t end = stream.GetEnd();
+            const std::uint64_t available = written - read;
+            // Frames the position may stand on: each needs the one after it decoded too.
+            std::uint64_t limit = available > 0 ? available - 1 : 0;
+            if (end != Stream::NO_END)
+            {
+                limit = std::min(limit, end - read);
+            }
+            int done = 0;
+            if ((aVoice.myPosition >> 32) < limit)
+            {
+                done = Reachable(aVoice.myPosition, limit << 32, aVoice.myStep, aFrameCount);
+                render(stream.GetFrames(), read, stream.GetMask(), aVoice.myPosition, aVoice.myStep, done, someFrames, aGain);
+            }
+            const std::uint64_t played = aVoice.myPosition >> 32;
+            aVoice.myPosition &= FRACTION_MASK;
+            stream.SetRead(read + played);
+            if (end != Stream::NO_END && read + played >= end)
+            {
+                anEnded = true;
+            }
+            return done;
+        }
+
+        template <bool ADD>
+        int RenderVoice(Voice& aVoice, float* someFrames, int aFrameCount, float aGain, bool& anEnded)
+        {
+            return aVoice.myStream != nullptr ? RenderStreamed<ADD>(aVoice, someFrames, aFrameCount, aGain, anEnded)
+                                              : RenderHeld<ADD>(aVoice, someFrames, aFrameCount, aGain, anEnded);
         }
     }
 
@@ -93,7 +177,7 @@ namespace Platform::Sound::impl
         }
     }
 
-    Mixer::VoiceId Mixer::StartVoice(const SampleData& someSamples, const Sound* aSound, bool aPaused)
+    Voice& Mixer::TakeVoice(const Sound* aSound, bool aPaused)
     {
         auto free = std::find_if(myVoices.begin(), myVoices.end(), [](const Voice& aVoice) { return !aVoice.myIsActive; });
         if (free == myVoices.end())
@@ -103,15 +187,31 @@ namespace Platform::Sound::impl
             StopVoice(*free);
         }
         Voice& voice = *free;
-        voice.mySamples = &someSamples;
+        voice.mySamples = nullptr;
+        voice.myStream = nullptr;
         voice.mySound = aSound;
         voice.myPosition = 0;
         voice.myVolume = 1.0f;
         voice.myIsPaused = aPaused;
         voice.myIsActive = true;
         voice.myStartSerial = myNextSerial++;
+        return voice;
+    }
+
+    Mixer::VoiceId Mixer::StartVoice(const SampleData& someSamples, const Sound* aSound, bool aPaused)
+    {
+        Voice& voice = TakeVoice(aSound, aPaused);
+        voice.mySamples = &someSamples;
         SetPitch(voice, 1.0f);
-        return {static_cast<std::uint32_t>(free - myVoices.begin()), voice.myGeneration};
+        return {static_cast<std::uint32_t>(&voice - myVoices.data()), voice.myGeneration};
+    }
+
+    Mixer::VoiceId Mixer::StartVoice(Stream& aStream, const Sound* aSound, bool aPaused)
+    {
+        Voice& voice = TakeVoice(aSound, aPaused);
+        voice.myStream = &aStream;
+        SetPitch(voice, 1.0f);
+        return {static_cast<std::uint32_t>(&voice - myVoices.data()), voice.myGeneration};
     }
 
     Voice* Mixer::FindVoice(std::uint32_t anIndex, std::uint32_t aGeneration)
@@ -127,6 +227,11 @@ namespace Platform::Sound::impl
     void Mixer::StopVoice(Voice& aVoice)
     {
         DetachAll(aVoice.myDsps);
+        if (aVoice.myStream != nullptr)
+        {
+            aVoice.myStream->MarkFinished();
+            aVoice.myStream = nullptr;
+        }
         aVoice.mySamples = nullptr;
         aVoice.mySound = nullptr;
         aVoice.myIsActive = false;
@@ -152,7 +257,8 @@ namespace Platform::Sound::impl
     void Mixer::SetPitch(Voice& aVoice, float aPitch)
     {
         aVoice.myPitch = aPitch;
-        const double ratio = static_cast<double>(aPitch) * aVoice.mySamples->mySampleRate / OUTPUT_RATE;
+        const std::uint32_t rate = aVoice.myStream != nullptr ? aVoice.myStream->GetSampleRate() : aVoice.mySamples->mySampleRate;
+        const double ratio = static_cast<double>(aPitch) * rate / OUTPUT_RATE;
         aVoice.myStep = static_cast<std::uint64_t>(std::llround(ratio * FIXED_ONE));
     }
 

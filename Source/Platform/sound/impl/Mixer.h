@@ -15,33 +15,50 @@ namespace Platform::Sound
 
 namespace Platform::Sound::impl
 {
-    // A decoded file: interleaved stereo floats at the file's rate, followed by one guard frame
-    // (the first frame of a looping sound, silence after a one-shot) so interpolation never
-    // reads past the end. The rate and the loop flag are known from the header; the frames and
-    // their count are written once by the decode, before any voice plays them.
+    // How a sound's frames are held: 16-bit where the file is 16-bit or less, or lossy, float
+    // otherwise. A frame holds one or two channels (mono stays mono).
+    enum class SampleFormat : std::uint8_t
+    {
+        Int16,
+        Float,
+    };
+
     struct FreeFrames
     {
-        void operator()(float* someFrames) const;
+        void operator()(void* someFrames) const;
     };
-    using FrameBuffer = std::unique_ptr<float, FreeFrames>;
+    using FrameBuffer = std::unique_ptr<void, FreeFrames>;
 
+    // A file decoded into memory: interleaved frames at the file's rate in its own sample format,
+    // followed by one guard frame (the first frame of a looping sound, silence after a one-shot)
+    // so interpolation never reads past the end. The rate, the layout and the loop flag are known
+    // from the header; the frames and their count are written once by the decode, before any
+    // voice plays them.
     struct SampleData
     {
         // From malloc, so the decode can grow and trim it in place.
         FrameBuffer myFrames;
         std::uint32_t myFrameCount = 0;
         std::uint32_t mySampleRate = OUTPUT_RATE;
+        SampleFormat myFormat = SampleFormat::Float;
+        std::uint8_t myChannels = OUTPUT_CHANNELS;
         bool myIsLooping = false;
     };
+
+    class Stream;
 
     // Effects in playing order from the source to the output: index 0 is nearest the output.
     using DspChain = std::vector<Dsp*>;
 
     struct Voice
     {
+        // What the voice plays: a sound held in memory, or a stream of its own.
         const SampleData* mySamples = nullptr;
+        Stream* myStream = nullptr;
         const Sound* mySound = nullptr;
-        std::uint64_t myPosition = 0; // source frames, 32.32 fixed point
+        // Source frames, 32.32 fixed point: from the start of the samples, or from the stream's
+        // oldest unplayed frame.
+        std::uint64_t myPosition = 0;
         std::uint64_t myStep = 0;     // pitch times the file's rate over the output rate, 32.32
         float myPitch = 1.0f;
         float myVolume = 1.0f;
@@ -89,6 +106,8 @@ namespace Platform::Sound::impl
         };
         // Takes a free voice, or the oldest one when all are busy.
         VoiceId StartVoice(const SampleData& someSamples, const Sound* aSound, bool aPaused);
+        // The same for a stream, which the voice hands back (marks finished) when it stops.
+        VoiceId StartVoice(Stream& aStream, const Sound* aSound, bool aPaused);
         // The voice a handle names, or none once that voice stopped or finished.
         Voice* FindVoice(std::uint32_t anIndex, std::uint32_t aGeneration);
         void StopVoice(Voice& aVoice);
@@ -115,6 +134,7 @@ namespace Platform::Sound::impl
 
     private:
         void MixBlock(float* someFrames, int aFrameCount);
+        Voice& TakeVoice(const Sound* aSound, bool aPaused);
         static void RunChain(const DspChain& aChain, float* someFrames, int aFrameCount);
         void DetachAll(DspChain& aChain);
 

@@ -3,10 +3,11 @@
 #include <sndfile.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <new>
-#include <vector>
 
 namespace Platform::Sound::impl
 {
@@ -25,20 +26,71 @@ namespace Platform::Sound::impl
             return static_cast<SNDFILE*>(aFile);
         }
 
-        // Room for aFrameCount stereo frames and the guard frame after them, keeping the frames
-        // already there; false, with the buffer unchanged, when the memory cannot be had.
-        bool Resize(FrameBuffer& someFrames, std::int64_t aFrameCount)
+        // Sample encodings that libsndfile reads as 16-bit integers without loss.
+        bool IsSixteenBitsOrLess(int aSubFormat)
         {
-            const std::size_t bytes = static_cast<std::size_t>(aFrameCount + 1) * OUTPUT_CHANNELS * sizeof(float);
+            switch (aSubFormat)
+            {
+            case SF_FORMAT_PCM_S8:
+            case SF_FORMAT_PCM_U8:
+            case SF_FORMAT_PCM_16:
+            case SF_FORMAT_ULAW:
+            case SF_FORMAT_ALAW:
+            case SF_FORMAT_IMA_ADPCM:
+            case SF_FORMAT_MS_ADPCM:
+            case SF_FORMAT_GSM610:
+                return true;
+            default:
+                return false;
+            }
+        }
+
+        // Lossy codecs: their float output carries no more than 16 bits are worth.
+        bool IsLossy(int aSubFormat)
+        {
+            switch (aSubFormat)
+            {
+            case SF_FORMAT_VORBIS:
+            case SF_FORMAT_OPUS:
+            case SF_FORMAT_MPEG_LAYER_I:
+            case SF_FORMAT_MPEG_LAYER_II:
+            case SF_FORMAT_MPEG_LAYER_III:
+                return true;
+            default:
+                return false;
+            }
+        }
+
+        short RoundToShort(float aSample)
+        {
+            if (!(aSample == aSample))
+            {
+                return 0;
+            }
+            const float scaled = std::clamp(aSample * 32768.0f, -32768.0f, 32767.0f);
+            return static_cast<short>(std::lrint(scaled));
+        }
+
+        // Room for aFrameCount frames and the guard frame after them, keeping the frames
+        // already there; false, with the buffer unchanged, when the memory cannot be had.
+        bool Resize(FrameBuffer& someFrames, std::int64_t aFrameCount, std::size_t aFrameBytes)
+        {
+            const std::size_t bytes = static_cast<std::size_t>(aFrameCount + 1) * aFrameBytes;
             void* const moved = std::realloc(someFrames.get(), bytes);
             if (moved == nullptr)
             {
                 return false;
             }
             (void)someFrames.release();
-            someFrames.reset(static_cast<float*>(moved));
+            someFrames.reset(moved);
             return true;
         }
+    }
+
+    void WriteSilence(void* someFrames, std::size_t aFrameBytes, std::int64_t aFrameCount)
+    {
+        // Zero bits are silence in both layouts.
+        std::memset(someFrames, 0, aFrameBytes * static_cast<std::size_t>(aFrameCount));
     }
 
     Result SoundFile::Open(const std::string& aPath, std::unique_ptr<SoundFile>& aFile)
@@ -55,18 +107,24 @@ namespace Platform::Sound::impl
         {
             return Result::BadFile;
         }
-        if (info.channels < 1 || info.frames < 1 || info.frames > MAX_SOUND_FRAMES || info.samplerate < 1)
+        // The limit is time, not frames: at a low rate a frame count that is fine at 48 kHz
+        // would be hours.
+        if (info.channels < 1 || info.frames < 1 || info.samplerate < 1 ||
+            info.frames > MAX_SOUND_SECONDS * static_cast<std::int64_t>(info.samplerate))
         {
             sf_close(file);
             return Result::BadFile;
         }
-        aFile.reset(new SoundFile(file, info.frames, info.channels, static_cast<std::uint32_t>(info.samplerate)));
+        aFile.reset(new SoundFile(file, info.frames, info.channels, static_cast<std::uint32_t>(info.samplerate), info.format));
         return Result::Ok;
     }
 
-    SoundFile::SoundFile(void* aFile, std::int64_t aFrameCount, int aChannelCount, std::uint32_t aSampleRate)
+    SoundFile::SoundFile(void* aFile, std::int64_t aFrameCount, int aChannelCount, std::uint32_t aSampleRate, int aFileFormat)
         : myFile(aFile), myFrameCount(aFrameCount), myChannelCount(aChannelCount), mySampleRate(aSampleRate)
     {
+        const int subFormat = aFileFormat & SF_FORMAT_SUBMASK;
+        myRoundsFloats = IsLossy(subFormat);
+        myFormat = myRoundsFloats || IsSixteenBitsOrLess(subFormat) ? SampleFormat::Int16 : SampleFormat::Float;
     }
 
     SoundFile::~SoundFile()
@@ -74,44 +132,109 @@ namespace Platform::Sound::impl
         sf_close(Handle(myFile));
     }
 
+    std::size_t SoundFile::GetFrameBytes() const
+    {
+        return static_cast<std::size_t>(GetStoredChannels()) * (myFormat == SampleFormat::Int16 ? sizeof(short) : sizeof(float));
+    }
+
+    bool SoundFile::ShouldStream() const
+    {
+        return myFrameCount > STREAM_AFTER_SECONDS * static_cast<std::int64_t>(mySampleRate);
+    }
+
+    std::int64_t SoundFile::Read(void* someFrames, std::int64_t aFrameCount)
+    {
+        const std::int64_t wanted = std::clamp<std::int64_t>(aFrameCount, 0, DECODE_BLOCK_FRAMES);
+        const std::size_t channels = static_cast<std::size_t>(myChannelCount);
+        const std::size_t kept = static_cast<std::size_t>(GetStoredChannels());
+        sf_count_t read = 0;
+        if (myFormat == SampleFormat::Float)
+        {
+            if (channels == kept)
+            {
+                read = sf_readf_float(Handle(myFile), static_cast<float*>(someFrames), wanted);
+            }
+            else
+            {
+                myFloatBlock.resize(static_cast<std::size_t>(DECODE_BLOCK_FRAMES) * channels);
+                read = sf_readf_float(Handle(myFile), myFloatBlock.data(), wanted);
+                float* out = static_cast<float*>(someFrames);
+                for (std::size_t frame = 0; frame < static_cast<std::size_t>(std::max<sf_count_t>(read, 0)); ++frame)
+                {
+                    out[2 * frame] = myFloatBlock[frame * channels];
+                    out[2 * frame + 1] = myFloatBlock[frame * channels + 1];
+                }
+            }
+        }
+        else if (!myRoundsFloats)
+        {
+            if (channels == kept)
+            {
+                read = sf_readf_short(Handle(myFile), static_cast<short*>(someFrames), wanted);
+            }
+            else
+            {
+                myShortBlock.resize(static_cast<std::size_t>(DECODE_BLOCK_FRAMES) * channels);
+                read = sf_readf_short(Handle(myFile), myShortBlock.data(), wanted);
+                short* out = static_cast<short*>(someFrames);
+                for (std::size_t frame = 0; frame < static_cast<std::size_t>(std::max<sf_count_t>(read, 0)); ++frame)
+                {
+                    out[2 * frame] = myShortBlock[frame * channels];
+                    out[2 * frame + 1] = myShortBlock[frame * channels + 1];
+                }
+            }
+        }
+        else
+        {
+            myFloatBlock.resize(static_cast<std::size_t>(DECODE_BLOCK_FRAMES) * channels);
+            read = sf_readf_float(Handle(myFile), myFloatBlock.data(), wanted);
+            short* out = static_cast<short*>(someFrames);
+            for (std::size_t frame = 0; frame < static_cast<std::size_t>(std::max<sf_count_t>(read, 0)); ++frame)
+            {
+                for (std::size_t channel = 0; channel < kept; ++channel)
+                {
+                    out[kept * frame + channel] = RoundToShort(myFloatBlock[frame * channels + channel]);
+                }
+            }
+        }
+        return std::max<sf_count_t>(read, 0);
+    }
+
+    std::int64_t SoundFile::CountRemainingFrames()
+    {
+        std::vector<unsigned char> block(static_cast<std::size_t>(DECODE_BLOCK_FRAMES) * GetFrameBytes());
+        std::int64_t count = 0;
+        // libsndfile stops at the declared count, so this ends.
+        for (std::int64_t read = 0; (read = Read(block.data(), DECODE_BLOCK_FRAMES)) > 0;)
+        {
+            count += read;
+        }
+        return count;
+    }
+
     void SoundFile::Decode(SampleData& someSamples, const std::atomic<bool>& aCancel)
     {
-        const std::size_t channels = static_cast<std::size_t>(myChannelCount);
+        const std::size_t frameBytes = GetFrameBytes();
+        someSamples.myFormat = myFormat;
+        someSamples.myChannels = static_cast<std::uint8_t>(GetStoredChannels());
         // Left uninitialised: every frame up to the count is written below, the rest never read.
         FrameBuffer frames;
         std::int64_t capacity = 0;
         std::int64_t done = 0;
-        std::vector<float> block;
         // libsndfile stops at the declared count, so the buffer never needs to outgrow it.
         while (done < myFrameCount && !aCancel.load(std::memory_order_relaxed))
         {
             if (done == capacity)
             {
                 const std::int64_t grown = std::min(myFrameCount, std::max(FIRST_CAPACITY, 2 * capacity));
-                if (!Resize(frames, grown))
+                if (!Resize(frames, grown, frameBytes))
                 {
                     break;
                 }
                 capacity = grown;
             }
-            const std::int64_t wanted = std::min(DECODE_BLOCK_FRAMES, capacity - done);
-            float* out = frames.get() + OUTPUT_CHANNELS * static_cast<std::size_t>(done);
-            sf_count_t read = 0;
-            if (channels == OUTPUT_CHANNELS)
-            {
-                read = sf_readf_float(Handle(myFile), out, wanted);
-            }
-            else
-            {
-                block.resize(static_cast<std::size_t>(DECODE_BLOCK_FRAMES) * channels);
-                read = sf_readf_float(Handle(myFile), block.data(), wanted);
-                for (std::size_t frame = 0; frame < static_cast<std::size_t>(std::max<sf_count_t>(read, 0)); ++frame)
-                {
-                    const float* in = &block[frame * channels];
-                    out[2 * frame] = in[0];
-                    out[2 * frame + 1] = channels > 1 ? in[1] : in[0];
-                }
-            }
+            unsigned char* out = static_cast<unsigned char*>(frames.get()) + frameBytes * static_cast<std::size_t>(done);
+            const std::int64_t read = Read(out, capacity - done);
             if (read <= 0)
             {
                 break;
@@ -122,22 +245,27 @@ namespace Platform::Sound::impl
         // rest. A trim that fails keeps the larger buffer.
         if (done == 0 || done < capacity)
         {
-            if (!Resize(frames, std::max<std::int64_t>(done, 1)) && !frames)
+            if (!Resize(frames, std::max<std::int64_t>(done, 1), frameBytes) && !frames)
             {
                 throw std::bad_alloc();
             }
         }
+        unsigned char* const samples = static_cast<unsigned char*>(frames.get());
         if (done == 0)
         {
-            frames.get()[0] = 0.0f;
-            frames.get()[1] = 0.0f;
+            WriteSilence(samples, frameBytes, 1);
             done = 1;
         }
         // The guard frame: a loop continues into its first frame, a one-shot into silence.
-        float* const samples = frames.get();
-        const std::size_t guard = OUTPUT_CHANNELS * static_cast<std::size_t>(done);
-        samples[guard] = someSamples.myIsLooping ? samples[0] : 0.0f;
-        samples[guard + 1] = someSamples.myIsLooping ? samples[1] : 0.0f;
+        unsigned char* const guard = samples + frameBytes * static_cast<std::size_t>(done);
+        if (someSamples.myIsLooping)
+        {
+            std::memcpy(guard, samples, frameBytes);
+        }
+        else
+        {
+            WriteSilence(guard, frameBytes, 1);
+        }
         someSamples.myFrames = std::move(frames);
         someSamples.myFrameCount = static_cast<std::uint32_t>(done);
     }

@@ -21,5 +21,10 @@ namespace Vra::impl
                                                                               Platform::Gpu::DeviceContext& aContext,
                                                                               const std::vector<uint32_t>& somePixels,
                                                                               uint32_t aSize);
+        // The same for aWidth x aHeight pixels.
+        static Platform::Gpu::Ref<Platform::Gpu::ShaderResourceView> Upload(Platform::Gpu::Device& aDevice,
+                                                                              Platform::Gpu::DeviceContext& aContext,
+                                                                              const std::vector<uint32_t>& somePixels,
+                                                                              uint32_t aWidth, uint32_t aHeight);
     };
 }

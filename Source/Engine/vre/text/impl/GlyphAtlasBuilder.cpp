@@ -225,7 +225,7 @@ namespace Vra::impl
     }
 
     bool GlyphAtlasBuilder::Build(FT_LibraryRec_* aLibrary, const std::string& aResolvedPath, uint32_t aSize,
-                                  uint8_t aBorder, InternalTextAndFontData& aFont)
+                                  uint8_t aBorder, InternalTextAndFontData& aFont, const std::string& someCharacters)
     {
         CU_ASSERT(aFont.myAtlasPixels.size() == static_cast<size_t>(ATLAS) * ATLAS);
         FT_Face rawFace = nullptr;
@@ -242,11 +242,72 @@ namespace Vra::impl
         // A quarter of the width of 'x', in whole pixels.
         aFont.myExtraSpaceWidth = static_cast<int32_t>(face->glyph->metrics.width / 256);
 
+        bool isWanted[LAST_CHARACTER + 1] = {};
+        for (FT_ULong character = FIRST_CHARACTER; character <= LAST_CHARACTER; ++character)
+        {
+            isWanted[character] = someCharacters.empty();
+        }
+        for (const char character : someCharacters)
+        {
+            isWanted[static_cast<unsigned char>(character)] = true;
+        }
         Pen pen;
         for (FT_ULong character = FIRST_CHARACTER; character <= LAST_CHARACTER; ++character)
         {
-            PlaceCharacter(aLibrary, face.get(), character, aBorder, pen, aFont);
+            if (isWanted[character])
+            {
+                PlaceCharacter(aLibrary, face.get(), character, aBorder, pen, aFont);
+            }
         }
         return true;
+    }
+
+    void GlyphAtlasBuilder::Trim(InternalTextAndFontData& aFont)
+    {
+        CU_ASSERT(aFont.myAtlasPixels.size() == static_cast<size_t>(ATLAS) * ATLAS);
+        // The rectangles hold pixel / ATLAS exactly; over another power of two they stay exact,
+        // so every glyph samples the very texels it did in the whole atlas.
+        int32_t right = 0;
+        int32_t bottom = 0;
+        for (const GlyphRecord& glyph : aFont.myGlyphs)
+        {
+            if (glyph.myWidth > 0 && glyph.myHeight > 0)
+            {
+                right = std::max(right, static_cast<int32_t>(glyph.myTextureRect[2] * static_cast<float>(ATLAS)));
+                bottom = std::max(bottom, static_cast<int32_t>(glyph.myTextureRect[3] * static_cast<float>(ATLAS)));
+            }
+        }
+        const auto sideFor = [](int32_t anExtent) {
+            // One empty texel past the last glyph, as the whole atlas had.
+            int32_t side = 4;
+            while (side < anExtent + 1 && side < ATLAS)
+            {
+                side *= 2;
+            }
+            return side;
+        };
+        const int32_t width = sideFor(right);
+        const int32_t height = sideFor(bottom);
+        if (width < ATLAS || height < ATLAS)
+        {
+            std::vector<uint32_t> trimmed(static_cast<size_t>(width) * height);
+            for (int32_t y = 0; y < height; ++y)
+            {
+                std::copy_n(aFont.myAtlasPixels.begin() + static_cast<std::ptrdiff_t>(y) * ATLAS, width,
+                            trimmed.begin() + static_cast<std::ptrdiff_t>(y) * width);
+            }
+            aFont.myAtlasPixels = std::move(trimmed);
+            const float widthScale = static_cast<float>(ATLAS) / static_cast<float>(width);
+            const float heightScale = static_cast<float>(ATLAS) / static_cast<float>(height);
+            for (GlyphRecord& glyph : aFont.myGlyphs)
+            {
+                glyph.myTextureRect[0] *= widthScale;
+                glyph.myTextureRect[1] *= heightScale;
+                glyph.myTextureRect[2] *= widthScale;
+                glyph.myTextureRect[3] *= heightScale;
+            }
+        }
+        aFont.myAtlasWidth = static_cast<uint32_t>(width);
+        aFont.myAtlasHeight = static_cast<uint32_t>(height);
     }
 }

@@ -1,10 +1,11 @@
 #include "player/states/CutsceneState.h"
 
-#include "overlays/SpeedrunTimer.h"
+#include "player/CutsceneKind.h"
 #include "player/Player.h"
-#include "player/states/IdleState.h"
+#include "player/PlayerServices.h"
+#include "player/PlayerTransitions.h"
+#include "Log.h"
 
-#include <iostream>
 
 namespace
 {
@@ -28,27 +29,27 @@ void CutsceneState::OnEnter(Player& aPlayer)
     myKind = aPlayer.GetCutsceneFlag();
     switch (myKind)
     {
-    case INTRO:
+    case CutsceneKind::INTRO:
         myFirstDuration = INTRO_FALL;
         mySecondDuration = INTRO_REST;
         PlayClip(aPlayer, "PogoReady");
-        std::cout << "Playing intro Cutscene" << std::endl;
+        CommonUtilities::LogInfo("Playing intro Cutscene");
         break;
-    case OUTRO:
-        SpeedrunTimer::SetPaused(true);
+    case CutsceneKind::OUTRO:
+        aPlayer.GetServices().PauseSpeedrunTimer();
         myFirstDuration = OUTRO_WAIT;
         mySecondDuration = OUTRO_LENGTH;
-        std::cout << "Playing outro Cutscene" << std::endl;
+        CommonUtilities::LogInfo("Playing outro Cutscene");
         PlayClip(aPlayer, "Idle");
         break;
-    case POWER_UP:
+    case CutsceneKind::POWER_UP:
         myIsPhaseStarted = true;
         mySecondDuration = POWER_UP_LENGTH;
         PlayClip(aPlayer, "Powerup");
-        std::cout << "Playing Powerup animation" << std::endl;
+        CommonUtilities::LogInfo("Playing Powerup animation");
         break;
     default:
-        std::cout << "No Cutscene Flag" << std::endl;
+        CommonUtilities::LogError("No Cutscene Flag");
         break;
     }
 }
@@ -58,9 +59,9 @@ void CutsceneState::Update(Player& aPlayer, float aDeltaTime, CommonUtilities::I
     myTimer += aDeltaTime;
     switch (myKind)
     {
-    case INTRO: UpdateIntro(aPlayer); break;
-    case OUTRO: UpdateOutro(aPlayer); break;
-    case POWER_UP: break;
+    case CutsceneKind::INTRO: UpdateIntro(aPlayer); break;
+    case CutsceneKind::OUTRO: UpdateOutro(aPlayer); break;
+    case CutsceneKind::POWER_UP: break;
     default: return;
     }
     aPlayer.ApplyGravity(aDeltaTime);
@@ -71,7 +72,7 @@ void CutsceneState::UpdateIntro(Player& aPlayer)
 {
     if (!myIsSpeedrunStarted && myTimer >= myFirstDuration + mySecondDuration - COUNTDOWN_LEAD)
     {
-        SpeedrunTimer::Start(true);
+        aPlayer.GetServices().StartSpeedrunTimer();
         myIsSpeedrunStarted = true;
     }
     if (!myIsPhaseStarted)
@@ -79,7 +80,7 @@ void CutsceneState::UpdateIntro(Player& aPlayer)
         if (myTimer >= myFirstDuration)
         {
             PlayClip(aPlayer, "PogoFail");
-            PlaySound("Face_Plant");
+            PlaySound(aPlayer, "Face_Plant");
             SpawnLandingDust(aPlayer);
             aPlayer.ShakeCamera(0.5f, 2.0f);
             myIsPhaseStarted = true;
@@ -103,9 +104,9 @@ void CutsceneState::UpdateOutro(Player& aPlayer)
     }
 }
 
-PlayerState* CutsceneState::CheckTransition(Player&, float, CommonUtilities::InputHandler&)
+PlayerState* CutsceneState::CheckTransition(Player& aPlayer, float, CommonUtilities::InputHandler&)
 {
-    return myIsPhaseStarted && myTimer >= mySecondDuration ? new IdleState() : nullptr;
+    return PlayerTransitions::Next(*this, aPlayer, { .myTimer = myTimer, .myIsFinished = myIsPhaseStarted && myTimer >= mySecondDuration });
 }
 
 void CutsceneState::OnExit(Player&)

@@ -1,14 +1,12 @@
 #pragma once
 #include "player/PlayerState.h"
 
-// The bird plays a scripted sequence: 1 the level's intro, 2 the outro, 3 an ability's power-up.
+// The bird plays a scripted sequence of a CutsceneKind: the level's intro, its outro, or an ability's
+// power-up.
 class CutsceneState : public PlayerState
 {
 public:
-    static constexpr int NONE = 0;
-    static constexpr int INTRO = 1;
-    static constexpr int OUTRO = 2;
-    static constexpr int POWER_UP = 3;
+    CutsceneState() : PlayerState(PlayerStateKind::Cutscene) {}
 
     void OnEnter(Player& aPlayer) override;
     void Update(Player& aPlayer, float aDeltaTime, CommonUtilities::InputHandler& anInput) override;

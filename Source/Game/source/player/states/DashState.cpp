@@ -1,25 +1,21 @@
 #include "player/states/DashState.h"
 
 #include "player/Player.h"
-#include "player/states/FallState.h"
-#include "player/states/IdleState.h"
-#include "player/states/PogoReadyState.h"
-#include "player/states/WalkState.h"
-#include "player/states/WallSlideState.h"
+#include "player/PlayerTransitions.h"
 
 #include <algorithm>
 
 void DashState::OnEnter(Player& aPlayer)
 {
     SpawnFacingEffect(aPlayer, "Player_Dash");
-    PlaySound("Dash");
+    PlaySound(aPlayer, "Dash");
     myTimer = 0.0f;
     aPlayer.SetDashAvailable(false);
     PlayClip(aPlayer, "Dash");
     aPlayer.CountDownPrompt(Player::Prompt::Dash);
 }
 
-void DashState::Update(Player& aPlayer, float aDeltaTime, CommonUtilities::InputHandler& anInput)
+void DashState::Update(Player& aPlayer, float aDeltaTime, CommonUtilities::InputHandler&)
 {
     const PlayerTuning& tuning = aPlayer.GetTuning();
     if (aPlayer.ConsumePogo())
@@ -34,34 +30,14 @@ void DashState::Update(Player& aPlayer, float aDeltaTime, CommonUtilities::Input
     if (myTimer >= tuning.myDashDuration)
     {
         CommonUtilities::Vector3f velocity = aPlayer.GetVelocity();
-        velocity.x = aPlayer.HasMoveInput(anInput) ? std::clamp(velocity.x, -tuning.myMaxSpeed, tuning.myMaxSpeed) : 0.0f;
+        velocity.x = aPlayer.HasMoveInput() ? std::clamp(velocity.x, -tuning.myMaxSpeed, tuning.myMaxSpeed) : 0.0f;
         aPlayer.SetVelocity(velocity);
     }
 }
 
-PlayerState* DashState::CheckTransition(Player& aPlayer, float, CommonUtilities::InputHandler& anInput)
+PlayerState* DashState::CheckTransition(Player& aPlayer, float, CommonUtilities::InputHandler&)
 {
-    if (myTimer < aPlayer.GetTuning().myDashDuration)
-    {
-        return nullptr;
-    }
-    if (aPlayer.IsTouchingWall() && aPlayer.IsWallJumpUnlocked())
-    {
-        return new WallSlideState();
-    }
-    if (aPlayer.IsGrounded())
-    {
-        if (aPlayer.HasMoveInput(anInput))
-        {
-            return new WalkState();
-        }
-        return new IdleState();
-    }
-    if (myIsPogoQueued)
-    {
-        return new PogoReadyState();
-    }
-    return new FallState();
+    return PlayerTransitions::Next(*this, aPlayer, { .myTimer = myTimer, .myIsDiveQueued = myIsPogoQueued });
 }
 
 void DashState::OnExit(Player& aPlayer)

@@ -4,6 +4,8 @@
 class DashState : public PlayerState
 {
 public:
+    DashState() : PlayerState(PlayerStateKind::Dash) {}
+
     void OnEnter(Player& aPlayer) override;
     void Update(Player& aPlayer, float aDeltaTime, CommonUtilities::InputHandler& anInput) override;
     PlayerState* CheckTransition(Player& aPlayer, float aDeltaTime, CommonUtilities::InputHandler& anInput) override;

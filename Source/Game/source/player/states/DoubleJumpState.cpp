@@ -6,7 +6,7 @@ void DoubleJumpState::OnEnter(Player& aPlayer)
 {
     SpawnEffect(aPlayer, "Player_Double_Jump", false);
     aPlayer.SpawnFeathers(3.0f);
-    PlaySound("Double_Jump");
+    PlaySound(aPlayer, "Double_Jump");
     myTimer = 0.0f;
     myIsPogoQueued = false;
     myIsReleased = false;
@@ -16,13 +16,13 @@ void DoubleJumpState::OnEnter(Player& aPlayer)
     aPlayer.CountDownPrompt(Player::Prompt::DoubleJump);
 }
 
-void DoubleJumpState::Update(Player& aPlayer, float aDeltaTime, CommonUtilities::InputHandler& anInput)
+void DoubleJumpState::Update(Player& aPlayer, float aDeltaTime, CommonUtilities::InputHandler&)
 {
     // The black bars' slowdown does not reach a double jump.
-    UpdateRise(aPlayer, aDeltaTime, anInput, 1.0f);
+    UpdateRise(aPlayer, aDeltaTime, 1.0f);
 }
 
-void DoubleJumpState::OnExit(Player&)
+void DoubleJumpState::OnExit(Player& aPlayer)
 {
-    StopSound("Player_Double_Jump");
+    StopSound(aPlayer, "Player_Double_Jump");
 }

@@ -5,6 +5,8 @@
 class DoubleJumpState : public JumpState
 {
 public:
+    DoubleJumpState() : JumpState(PlayerStateKind::DoubleJump) {}
+
     void OnEnter(Player& aPlayer) override;
     void Update(Player& aPlayer, float aDeltaTime, CommonUtilities::InputHandler& anInput) override;
     void OnExit(Player& aPlayer) override;

@@ -1,15 +1,7 @@
 #include "player/states/FallState.h"
 
-#include "audio/AudioManager.h"
 #include "player/Player.h"
-#include "player/states/DashState.h"
-#include "player/states/DoubleJumpState.h"
-#include "player/states/JumpState.h"
-#include "player/states/LandState.h"
-#include "player/states/PogoReadyState.h"
-#include "player/states/WallSlideState.h"
-
-#include <algorithm>
+#include "player/PlayerTransitions.h"
 
 void FallState::OnEnter(Player& aPlayer)
 {
@@ -18,43 +10,18 @@ void FallState::OnEnter(Player& aPlayer)
     myTimer = 0.0f;
 }
 
-void FallState::Update(Player& aPlayer, float aDeltaTime, CommonUtilities::InputHandler& anInput)
+void FallState::Update(Player& aPlayer, float aDeltaTime, CommonUtilities::InputHandler&)
 {
     aPlayer.ApplyGravity(aDeltaTime);
-    aPlayer.MoveHorizontal(aDeltaTime, anInput);
+    aPlayer.MoveHorizontal(aDeltaTime);
     aPlayer.ApplyMovement(aDeltaTime, aPlayer.GetSpeedFactor(), 1.0f);
     myTimer += aDeltaTime;
 }
 
 PlayerState* FallState::CheckTransition(Player& aPlayer, float, CommonUtilities::InputHandler&)
 {
-    if (aPlayer.IsGrounded())
-    {
-        // The longer the fall, the louder the landing, up to full volume after a second.
-        AudioManager::GetInstance().Play("Land_Snow", true, std::min(myTimer, 1.0f));
-        return new LandState();
-    }
-    if (aPlayer.ConsumeDash())
-    {
-        return new DashState();
-    }
-    if (aPlayer.IsTouchingWall() && aPlayer.IsWallJumpUnlocked())
-    {
-        return new WallSlideState();
-    }
-    if (aPlayer.ConsumePogo())
-    {
-        return new PogoReadyState();
-    }
-    if (aPlayer.HasCoyoteTime())
-    {
-        return aPlayer.ConsumeJump() ? new JumpState() : nullptr;
-    }
-    if (aPlayer.IsDoubleJumpAvailable() && aPlayer.IsDoubleJumpUnlocked() && aPlayer.ConsumeJump())
-    {
-        return new DoubleJumpState();
-    }
-    return nullptr;
+    // The time fallen sets the landing's loudness.
+    return PlayerTransitions::Next(*this, aPlayer, { .myTimer = myTimer });
 }
 
 void FallState::OnExit(Player&)

@@ -4,6 +4,8 @@
 class FallState : public PlayerState
 {
 public:
+    FallState() : PlayerState(PlayerStateKind::Fall) {}
+
     void OnEnter(Player& aPlayer) override;
     void Update(Player& aPlayer, float aDeltaTime, CommonUtilities::InputHandler& anInput) override;
     PlayerState* CheckTransition(Player& aPlayer, float aDeltaTime, CommonUtilities::InputHandler& anInput) override;

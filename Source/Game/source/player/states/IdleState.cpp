@@ -1,8 +1,7 @@
 #include "player/states/IdleState.h"
 
 #include "player/Player.h"
-#include "player/states/JumpState.h"
-#include "player/states/WalkState.h"
+#include "player/PlayerTransitions.h"
 
 void IdleState::OnEnter(Player& aPlayer)
 {
@@ -14,21 +13,9 @@ void IdleState::Update(Player&, float, CommonUtilities::InputHandler&)
 {
 }
 
-PlayerState* IdleState::CheckTransition(Player& aPlayer, float, CommonUtilities::InputHandler& anInput)
+PlayerState* IdleState::CheckTransition(Player& aPlayer, float, CommonUtilities::InputHandler&)
 {
-    if (PlayerState* const fall = CheckLeftGround(aPlayer))
-    {
-        return fall;
-    }
-    if (aPlayer.ConsumeJump())
-    {
-        return new JumpState();
-    }
-    if (aPlayer.HasMoveInput(anInput))
-    {
-        return new WalkState();
-    }
-    return CheckDashOrSquawk(aPlayer, anInput);
+    return PlayerTransitions::Next(*this, aPlayer, {});
 }
 
 void IdleState::OnExit(Player&)

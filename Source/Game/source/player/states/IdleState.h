@@ -4,6 +4,8 @@
 class IdleState : public PlayerState
 {
 public:
+    IdleState() : PlayerState(PlayerStateKind::Idle) {}
+
     void OnEnter(Player& aPlayer) override;
     void Update(Player& aPlayer, float aDeltaTime, CommonUtilities::InputHandler& anInput) override;
     PlayerState* CheckTransition(Player& aPlayer, float aDeltaTime, CommonUtilities::InputHandler& anInput) override;

@@ -1,7 +1,8 @@
 #include "player/states/JumpState.h"
 
-#include "audio/AudioManager.h"
 #include "player/Player.h"
+#include "player/PlayerServices.h"
+#include "player/PlayerTransitions.h"
 
 #include <cmath>
 
@@ -17,7 +18,7 @@ void JumpState::OnEnter(Player& aPlayer)
     const float vx = aPlayer.GetVelocity().x;
     // The dust leans against the run.
     SpawnEffect(aPlayer, "Player_Jump_Dust", false, std::atan2(aPlayer.GetMaxSpeed(), vx) - QUARTER_TURN);
-    PlaySound("Jump");
+    PlaySound(aPlayer, "Jump");
     if (std::abs(vx) < STANDING_SPEED)
     {
         PlayClip(aPlayer, "JumpNeutralStart");
@@ -34,19 +35,19 @@ void JumpState::OnEnter(Player& aPlayer)
     aPlayer.CountDownPrompt(Player::Prompt::Jump);
 }
 
-void JumpState::Update(Player& aPlayer, float aDeltaTime, CommonUtilities::InputHandler& anInput)
+void JumpState::Update(Player& aPlayer, float aDeltaTime, CommonUtilities::InputHandler&)
 {
-    UpdateRise(aPlayer, aDeltaTime, anInput, aPlayer.GetSpeedFactor());
+    UpdateRise(aPlayer, aDeltaTime, aPlayer.GetSpeedFactor());
 }
 
-void JumpState::UpdateRise(Player& aPlayer, float aDeltaTime, CommonUtilities::InputHandler& anInput, float aSpeedFactor)
+void JumpState::UpdateRise(Player& aPlayer, float aDeltaTime, float aSpeedFactor)
 {
     const PlayerTuning& tuning = aPlayer.GetTuning();
     if (aPlayer.ConsumePogo())
     {
         myIsPogoQueued = true;
     }
-    if (!aPlayer.IsJumpHeld(anInput))
+    if (!aPlayer.IsJumpHeld())
     {
         myIsReleased = true;
     }
@@ -60,17 +61,17 @@ void JumpState::UpdateRise(Player& aPlayer, float aDeltaTime, CommonUtilities::I
         const bool cut = myIsReleased || myTimer < tuning.myMaxJumpHoldTime;
         aPlayer.ApplyGravity(cut ? aDeltaTime * tuning.myReleaseGravityFactor : aDeltaTime);
     }
-    aPlayer.MoveHorizontal(aDeltaTime, anInput);
+    aPlayer.MoveHorizontal(aDeltaTime);
     aPlayer.ApplyMovement(aDeltaTime, aSpeedFactor, 1.0f);
 }
 
 PlayerState* JumpState::CheckTransition(Player& aPlayer, float, CommonUtilities::InputHandler&)
 {
-    return CheckEndOfRise(aPlayer, myIsPogoQueued);
+    return PlayerTransitions::Next(*this, aPlayer, { .myTimer = myTimer, .myIsDiveQueued = myIsPogoQueued });
 }
 
-void JumpState::OnExit(Player&)
+void JumpState::OnExit(Player& aPlayer)
 {
-    AudioManager::GetInstance().FadeOut("Player_Jump", 0.3f);
-    StopSound("Player_JumpV2");
+    aPlayer.GetServices().FadeOutSound("Player_Jump", 0.3f);
+    StopSound(aPlayer, "Player_JumpV2");
 }

@@ -1,8 +1,7 @@
 #include "player/states/LandState.h"
 
 #include "player/Player.h"
-#include "player/states/IdleState.h"
-#include "player/states/WalkState.h"
+#include "player/PlayerTransitions.h"
 
 void LandState::OnEnter(Player& aPlayer)
 {
@@ -14,13 +13,9 @@ void LandState::Update(Player&, float, CommonUtilities::InputHandler&)
 {
 }
 
-PlayerState* LandState::CheckTransition(Player& aPlayer, float, CommonUtilities::InputHandler& anInput)
+PlayerState* LandState::CheckTransition(Player& aPlayer, float, CommonUtilities::InputHandler&)
 {
-    if (aPlayer.HasMoveInput(anInput))
-    {
-        return new WalkState();
-    }
-    return new IdleState();
+    return PlayerTransitions::Next(*this, aPlayer, {});
 }
 
 void LandState::OnExit(Player&)

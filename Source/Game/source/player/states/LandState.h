@@ -4,6 +4,8 @@
 class LandState : public PlayerState
 {
 public:
+    LandState() : PlayerState(PlayerStateKind::Land) {}
+
     void OnEnter(Player& aPlayer) override;
     void Update(Player& aPlayer, float aDeltaTime, CommonUtilities::InputHandler& anInput) override;
     PlayerState* CheckTransition(Player& aPlayer, float aDeltaTime, CommonUtilities::InputHandler& anInput) override;

@@ -1,12 +1,12 @@
 #include "player/states/PogoJumpState.h"
 
 #include "player/Player.h"
-#include "player/states/DoubleJumpState.h"
+#include "player/PlayerTransitions.h"
 
 void PogoJumpState::OnEnter(Player& aPlayer)
 {
     SpawnEffect(aPlayer, "Player_Pogo_Jump_Dust", false);
-    PlaySound("Jump");
+    PlaySound(aPlayer, "Jump");
     PlayClip(aPlayer, "PogoHit");
     QueueClip(aPlayer, "JumpAir");
     myTimer = 0.0f;
@@ -16,7 +16,7 @@ void PogoJumpState::OnEnter(Player& aPlayer)
     aPlayer.CountDownPrompt(Player::Prompt::Pogo);
 }
 
-void PogoJumpState::Update(Player& aPlayer, float aDeltaTime, CommonUtilities::InputHandler& anInput)
+void PogoJumpState::Update(Player& aPlayer, float aDeltaTime, CommonUtilities::InputHandler&)
 {
     if (aPlayer.ConsumePogo())
     {
@@ -31,21 +31,13 @@ void PogoJumpState::Update(Player& aPlayer, float aDeltaTime, CommonUtilities::I
     {
         aPlayer.ApplyGravity(aDeltaTime);
     }
-    aPlayer.MoveHorizontal(aDeltaTime, anInput);
+    aPlayer.MoveHorizontal(aDeltaTime);
     aPlayer.ApplyMovement(aDeltaTime, 1.0f, 1.0f);
 }
 
 PlayerState* PogoJumpState::CheckTransition(Player& aPlayer, float, CommonUtilities::InputHandler&)
 {
-    if (PlayerState* const next = CheckEndOfRise(aPlayer, myIsPogoQueued))
-    {
-        return next;
-    }
-    if (aPlayer.ConsumeJump() && aPlayer.IsDoubleJumpAvailable() && aPlayer.IsDoubleJumpUnlocked())
-    {
-        return new DoubleJumpState();
-    }
-    return nullptr;
+    return PlayerTransitions::Next(*this, aPlayer, { .myTimer = myTimer, .myIsDiveQueued = myIsPogoQueued });
 }
 
 void PogoJumpState::OnExit(Player&)

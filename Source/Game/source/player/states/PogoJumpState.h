@@ -4,6 +4,8 @@
 class PogoJumpState : public PlayerState
 {
 public:
+    PogoJumpState() : PlayerState(PlayerStateKind::PogoJump) {}
+
     void OnEnter(Player& aPlayer) override;
     void Update(Player& aPlayer, float aDeltaTime, CommonUtilities::InputHandler& anInput) override;
     PlayerState* CheckTransition(Player& aPlayer, float aDeltaTime, CommonUtilities::InputHandler& anInput) override;

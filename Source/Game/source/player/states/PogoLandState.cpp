@@ -1,13 +1,12 @@
 #include "player/states/PogoLandState.h"
 
 #include "player/Player.h"
-#include "player/states/IdleState.h"
-#include "player/states/WalkState.h"
+#include "player/PlayerTransitions.h"
 
 void PogoLandState::OnEnter(Player& aPlayer)
 {
     SpawnLandingDust(aPlayer);
-    PlaySound("Face_Plant");
+    PlaySound(aPlayer, "Face_Plant");
     PlayClip(aPlayer, "PogoFail");
     aPlayer.ShakeCamera(0.2f, 1.0f);
 }
@@ -17,20 +16,12 @@ void PogoLandState::Update(Player&, float aDeltaTime, CommonUtilities::InputHand
     myTimer += aDeltaTime;
 }
 
-PlayerState* PogoLandState::CheckTransition(Player& aPlayer, float, CommonUtilities::InputHandler& anInput)
+PlayerState* PogoLandState::CheckTransition(Player& aPlayer, float, CommonUtilities::InputHandler&)
 {
-    if (myTimer < aPlayer.GetTuning().myPogoLandTime)
-    {
-        return nullptr;
-    }
-    if (aPlayer.HasMoveInput(anInput))
-    {
-        return new WalkState();
-    }
-    return new IdleState();
+    return PlayerTransitions::Next(*this, aPlayer, { .myTimer = myTimer });
 }
 
-void PogoLandState::OnExit(Player&)
+void PogoLandState::OnExit(Player& aPlayer)
 {
-    StopSound("Player_FacePlant");
+    StopSound(aPlayer, "Player_FacePlant");
 }

@@ -4,6 +4,8 @@
 class PogoLandState : public PlayerState
 {
 public:
+    PogoLandState() : PlayerState(PlayerStateKind::PogoLand) {}
+
     void OnEnter(Player& aPlayer) override;
     void Update(Player& aPlayer, float aDeltaTime, CommonUtilities::InputHandler& anInput) override;
     PlayerState* CheckTransition(Player& aPlayer, float aDeltaTime, CommonUtilities::InputHandler& anInput) override;

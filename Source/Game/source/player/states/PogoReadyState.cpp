@@ -1,12 +1,7 @@
 #include "player/states/PogoReadyState.h"
 
 #include "player/Player.h"
-#include "player/states/DashState.h"
-#include "player/states/DoubleJumpState.h"
-#include "player/states/FallState.h"
-#include "player/states/PogoJumpState.h"
-#include "player/states/PogoLandState.h"
-#include "player/states/WallSlideState.h"
+#include "player/PlayerTransitions.h"
 
 void PogoReadyState::OnEnter(Player& aPlayer)
 {
@@ -14,42 +9,17 @@ void PogoReadyState::OnEnter(Player& aPlayer)
     QueueClip(aPlayer, "PogoReady");
 }
 
-void PogoReadyState::Update(Player& aPlayer, float aDeltaTime, CommonUtilities::InputHandler& anInput)
+void PogoReadyState::Update(Player& aPlayer, float aDeltaTime, CommonUtilities::InputHandler&)
 {
     const PlayerTuning& tuning = aPlayer.GetTuning();
     aPlayer.ApplyGravity(aDeltaTime);
-    aPlayer.MoveHorizontal(aDeltaTime, anInput);
+    aPlayer.MoveHorizontal(aDeltaTime);
     aPlayer.ApplyMovement(aDeltaTime, tuning.myPogoReadySpeedFactor, tuning.myPogoReadyFallFactor);
 }
 
 PlayerState* PogoReadyState::CheckTransition(Player& aPlayer, float, CommonUtilities::InputHandler&)
 {
-    if (aPlayer.IsGrounded())
-    {
-        return new PogoLandState();
-    }
-    // The press is used up even without a double jump to spend.
-    if (aPlayer.ConsumeJump() && aPlayer.IsDoubleJumpAvailable() && aPlayer.IsDoubleJumpUnlocked())
-    {
-        return new DoubleJumpState();
-    }
-    if (aPlayer.ConsumeDash())
-    {
-        return new DashState();
-    }
-    if (aPlayer.IsOverPogoPad())
-    {
-        return new PogoJumpState();
-    }
-    if (aPlayer.IsTouchingWall() && aPlayer.IsWallJumpUnlocked())
-    {
-        return new WallSlideState();
-    }
-    if (aPlayer.ConsumePogo())
-    {
-        return new FallState();
-    }
-    return nullptr;
+    return PlayerTransitions::Next(*this, aPlayer, {});
 }
 
 void PogoReadyState::OnExit(Player&)

@@ -4,6 +4,8 @@
 class PogoReadyState : public PlayerState
 {
 public:
+    PogoReadyState() : PlayerState(PlayerStateKind::PogoReady) {}
+
     void OnEnter(Player& aPlayer) override;
     void Update(Player& aPlayer, float aDeltaTime, CommonUtilities::InputHandler& anInput) override;
     PlayerState* CheckTransition(Player& aPlayer, float aDeltaTime, CommonUtilities::InputHandler& anInput) override;

@@ -1,7 +1,7 @@
 #include "player/states/SquakState.h"
 
 #include "player/Player.h"
-#include "player/states/IdleState.h"
+#include "player/PlayerTransitions.h"
 
 namespace
 {
@@ -21,7 +21,7 @@ const char* SquakState::ChooseClip(std::uint32_t aDraw)
 
 void SquakState::OnEnter(Player& aPlayer)
 {
-    PlaySound("Squeak");
+    PlaySound(aPlayer, "Squeak");
     PlayClip(aPlayer, ChooseClip(static_cast<std::uint32_t>(GetClipGenerator()())));
     QueueClip(aPlayer, "Idle");
     aPlayer.CountDownPrompt(Player::Prompt::Squawk);
@@ -37,9 +37,9 @@ void SquakState::Update(Player& aPlayer, float aDeltaTime, CommonUtilities::Inpu
     aPlayer.ApplyMovement(aDeltaTime, aPlayer.GetSpeedFactor(), 1.0f);
 }
 
-PlayerState* SquakState::CheckTransition(Player&, float, CommonUtilities::InputHandler&)
+PlayerState* SquakState::CheckTransition(Player& aPlayer, float, CommonUtilities::InputHandler&)
 {
-    return myTimer <= 0.0f ? new IdleState() : nullptr;
+    return PlayerTransitions::Next(*this, aPlayer, { .myTimer = myTimer });
 }
 
 void SquakState::OnExit(Player&)

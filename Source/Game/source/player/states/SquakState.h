@@ -7,6 +7,8 @@
 class SquakState : public PlayerState
 {
 public:
+    SquakState() : PlayerState(PlayerStateKind::Squak) {}
+
     void OnEnter(Player& aPlayer) override;
     void Update(Player& aPlayer, float aDeltaTime, CommonUtilities::InputHandler& anInput) override;
     PlayerState* CheckTransition(Player& aPlayer, float aDeltaTime, CommonUtilities::InputHandler& anInput) override;

@@ -1,16 +1,7 @@
 #include "player/states/WalkState.h"
 
 #include "player/Player.h"
-#include "player/states/IdleState.h"
-#include "player/states/JumpState.h"
-
-#include <cmath>
-
-namespace
-{
-    // Slower than this without input counts as standing.
-    constexpr float STANDING_SPEED = 1.0f;
-}
+#include "player/PlayerTransitions.h"
 
 void WalkState::OnEnter(Player& aPlayer)
 {
@@ -24,10 +15,10 @@ void WalkState::OnEnter(Player& aPlayer)
     {
         PlayClip(aPlayer, "Run");
     }
-    PlaySound("Walk");
+    PlaySound(aPlayer, "Walk");
 }
 
-void WalkState::Update(Player& aPlayer, float aDeltaTime, CommonUtilities::InputHandler& anInput)
+void WalkState::Update(Player& aPlayer, float aDeltaTime, CommonUtilities::InputHandler&)
 {
     const float speedFactor = aPlayer.GetSpeedFactor();
     if (!myIsSlow && speedFactor < 1.0f)
@@ -40,28 +31,16 @@ void WalkState::Update(Player& aPlayer, float aDeltaTime, CommonUtilities::Input
         myIsSlow = false;
         PlayClip(aPlayer, "Run");
     }
-    aPlayer.MoveHorizontal(aDeltaTime, anInput);
+    aPlayer.MoveHorizontal(aDeltaTime);
     aPlayer.ApplyMovement(aDeltaTime, speedFactor, 1.0f);
 }
 
-PlayerState* WalkState::CheckTransition(Player& aPlayer, float, CommonUtilities::InputHandler& anInput)
+PlayerState* WalkState::CheckTransition(Player& aPlayer, float, CommonUtilities::InputHandler&)
 {
-    if (PlayerState* const fall = CheckLeftGround(aPlayer))
-    {
-        return fall;
-    }
-    if (aPlayer.ConsumeJump())
-    {
-        return new JumpState();
-    }
-    if (!aPlayer.HasMoveInput(anInput) && std::abs(aPlayer.GetVelocity().x) < STANDING_SPEED)
-    {
-        return new IdleState();
-    }
-    return CheckDashOrSquawk(aPlayer, anInput);
+    return PlayerTransitions::Next(*this, aPlayer, {});
 }
 
-void WalkState::OnExit(Player&)
+void WalkState::OnExit(Player& aPlayer)
 {
-    StopSound("Player_Walk");
+    StopSound(aPlayer, "Player_Walk");
 }

@@ -4,6 +4,8 @@
 class WalkState : public PlayerState
 {
 public:
+    WalkState() : PlayerState(PlayerStateKind::Walk) {}
+
     void OnEnter(Player& aPlayer) override;
     void Update(Player& aPlayer, float aDeltaTime, CommonUtilities::InputHandler& anInput) override;
     PlayerState* CheckTransition(Player& aPlayer, float aDeltaTime, CommonUtilities::InputHandler& anInput) override;

@@ -1,11 +1,11 @@
 #include "player/states/WallJumpState.h"
 
 #include "player/Player.h"
-#include "player/states/WallSlideState.h"
+#include "player/PlayerTransitions.h"
 
 void WallJumpState::OnEnter(Player& aPlayer)
 {
-    PlaySound("Wall_Jump");
+    PlaySound(aPlayer, "Wall_Jump");
     SpawnEffect(aPlayer, "Player_Wall_Jump_Dust", false);
     myTimer = 0.0f;
     myIsPogoQueued = false;
@@ -15,21 +15,21 @@ void WallJumpState::OnEnter(Player& aPlayer)
     aPlayer.CountDownPrompt(Player::Prompt::WallJump);
 }
 
-void WallJumpState::Update(Player& aPlayer, float aDeltaTime, CommonUtilities::InputHandler& anInput)
+void WallJumpState::Update(Player& aPlayer, float aDeltaTime, CommonUtilities::InputHandler&)
 {
     const PlayerTuning& tuning = aPlayer.GetTuning();
     if (aPlayer.ConsumePogo())
     {
         myIsPogoQueued = true;
     }
-    if (!aPlayer.IsJumpHeld(anInput))
+    if (!aPlayer.IsJumpHeld())
     {
         myIsReleased = true;
     }
     if (myIsReleased || myTimer >= tuning.myWallJumpLockTime)
     {
         aPlayer.ApplyGravity(aDeltaTime);
-        aPlayer.MoveHorizontal(aDeltaTime, anInput);
+        aPlayer.MoveHorizontal(aDeltaTime);
     }
     else
     {
@@ -39,8 +39,8 @@ void WallJumpState::Update(Player& aPlayer, float aDeltaTime, CommonUtilities::I
         const float push = tuning.myWallJumpFactor * tuning.myAcceleration * aDeltaTime;
         velocity.x += aPlayer.IsFacingLeft() ? -push : push;
         myTimer += aDeltaTime;
-        const bool heldBack = aPlayer.IsFacingLeft() ? aPlayer.IsRightHeld(anInput) : aPlayer.IsLeftHeld(anInput);
-        if ((myIsReleased || myTimer >= tuning.myWallJumpLockTime) && aPlayer.HasMoveInput(anInput) && heldBack)
+        const bool heldBack = aPlayer.IsFacingLeft() ? aPlayer.IsRightHeld() : aPlayer.IsLeftHeld();
+        if ((myIsReleased || myTimer >= tuning.myWallJumpLockTime) && aPlayer.HasMoveInput() && heldBack)
         {
             velocity.x = -velocity.x;
         }
@@ -51,19 +51,11 @@ void WallJumpState::Update(Player& aPlayer, float aDeltaTime, CommonUtilities::I
 
 PlayerState* WallJumpState::CheckTransition(Player& aPlayer, float, CommonUtilities::InputHandler&)
 {
-    if (PlayerState* const next = CheckEndOfRise(aPlayer, myIsPogoQueued))
-    {
-        return next;
-    }
-    if (aPlayer.IsTouchingWall() && aPlayer.IsWallJumpUnlocked() && myTimer >= aPlayer.GetTuning().myWallJumpLockTime)
-    {
-        return new WallSlideState();
-    }
-    return nullptr;
+    return PlayerTransitions::Next(*this, aPlayer, { .myTimer = myTimer, .myIsDiveQueued = myIsPogoQueued });
 }
 
-void WallJumpState::OnExit(Player&)
+void WallJumpState::OnExit(Player& aPlayer)
 {
-    StopSound("Player_Wall_Jump_1");
-    StopSound("Player_Wall_Jump_2");
+    StopSound(aPlayer, "Player_Wall_Jump_1");
+    StopSound(aPlayer, "Player_Wall_Jump_2");
 }

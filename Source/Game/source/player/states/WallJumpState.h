@@ -4,6 +4,8 @@
 class WallJumpState : public PlayerState
 {
 public:
+    WallJumpState() : PlayerState(PlayerStateKind::WallJump) {}
+
     void OnEnter(Player& aPlayer) override;
     void Update(Player& aPlayer, float aDeltaTime, CommonUtilities::InputHandler& anInput) override;
     PlayerState* CheckTransition(Player& aPlayer, float aDeltaTime, CommonUtilities::InputHandler& anInput) override;

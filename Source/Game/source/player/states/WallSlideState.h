@@ -4,6 +4,8 @@
 class WallSlideState : public PlayerState
 {
 public:
+    WallSlideState() : PlayerState(PlayerStateKind::WallSlide) {}
+
     void OnEnter(Player& aPlayer) override;
     void Update(Player& aPlayer, float aDeltaTime, CommonUtilities::InputHandler& anInput) override;
     PlayerState* CheckTransition(Player& aPlayer, float aDeltaTime, CommonUtilities::InputHandler& anInput) override;
