@@ -5,6 +5,7 @@
 #include "ContentGame.h"
 
 #include "../FixedStepFrames.h"
+#include "LogRecorder.h"
 #include "VirtualPad.h"
 
 #include "screens/LevelSelectState.h"
@@ -164,7 +165,7 @@ namespace
 
     TEST_P(ShortTaps, StepEachMenuOnce)
     {
-        CapturedOutput output;
+        TestSupport::LogRecorder gameLog;
         myWorld->InitMainMenu(GetInputHandler());
         Tap({ SDLK_ESCAPE, 0 }); // past the splash
         ASSERT_TRUE(RunUntil([this] { return TopAs<MainMenuState>() && TopAs<MainMenuState>()->GetSplashScreen().IsFinished(); }, 20.0f));
@@ -189,12 +190,12 @@ namespace
         Tap({ SDLK_RETURN, 0 });
         ExpectOneStep<LevelSelectState>("level select", KEY_DOWN);
         ExpectOneStep<LevelSelectState>("level select", PAD_DOWN);
-        EXPECT_EQ(LinesWith(output.Text(), ContentErrorMarks()), "");
+        EXPECT_EQ(ContentProblems(gameLog), "");
     }
 
     TEST_P(ShortTaps, JumpOnceAndStepThePauseMenuOnce)
     {
-        CapturedOutput output;
+        TestSupport::LogRecorder gameLog;
         myWorld->InitWithScene("levels/level1.vrs", GetInputHandler());
         ASSERT_TRUE(RunUntil([this] { return TopLevel() != nullptr && !Transition::GetInstance()->IsSweeping(); }, 5.0f));
         ExpectOneJump(KEY_JUMP);
@@ -203,7 +204,7 @@ namespace
         Tap({ SDLK_ESCAPE, 0 });
         ExpectOneStep<PauseState>("pause menu", KEY_DOWN);
         ExpectOneStep<PauseState>("pause menu", PAD_DOWN);
-        EXPECT_EQ(LinesWith(output.Text(), ContentErrorMarks()), "");
+        EXPECT_EQ(ContentProblems(gameLog), "");
     }
 
     INSTANTIATE_TEST_SUITE_P(FrameRates, ShortTaps, ::testing::ValuesIn(FRAME_RATES),
