@@ -95,6 +95,11 @@ namespace
         const char* myScenePath;
     };
 
+    void PrintTo(const VisibleLevel& aLevel, std::ostream* anOut)
+    {
+        *anOut << aLevel.myScenePath;
+    }
+
     constexpr VisibleLevel LEVELS[] = {
         { "Forest", "levels/level1.vrs" },
         { "Cave", "levels/level_2_01.vrs" },
