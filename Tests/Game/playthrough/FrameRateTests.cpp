@@ -3,6 +3,7 @@
 // the game's window-message handler, and the game runs whole frames of the main loop of the given
 // length.
 #include "ContentGame.h"
+#include "PushedKeys.h"
 #include "LogRecorder.h"
 
 #include "player/PlayerState.h"
@@ -103,18 +104,6 @@ namespace
     {
     protected:
         void ConfigureEngine(Vra::EngineConfiguration& aConfiguration) override { aConfiguration.myMessageCallback = &HandleWindowMessage; }
-
-        // A key event as SDL delivers it for the engine's window.
-        static void PushKey(SDL_Keycode aKey, bool anIsDown)
-        {
-            SDL_Event event{};
-            event.type = anIsDown ? SDL_KEYDOWN : SDL_KEYUP;
-            event.key.windowID = SDL_GetWindowID(static_cast<SDL_Window*>(*Vra::Engine::GetInstance()->GetConfiguration().myWindowHandle));
-            event.key.state = anIsDown ? SDL_PRESSED : SDL_RELEASED;
-            event.key.keysym.sym = aKey;
-            event.key.keysym.scancode = SDL_GetScancodeFromKey(aKey);
-            ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
-        }
 
         static Player* BirdOf(GameWorld& aWorld)
         {

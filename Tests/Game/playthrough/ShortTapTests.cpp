@@ -3,6 +3,7 @@
 // read by SDL while the button is down and again after it came up, both within one frame. The
 // game runs whole frames of its main loop.
 #include "ContentGame.h"
+#include "PushedKeys.h"
 
 #include "../FixedStepFrames.h"
 #include "LogRecorder.h"
@@ -47,17 +48,6 @@ namespace
         void ConfigureEngine(Vra::EngineConfiguration& aConfiguration) override { aConfiguration.myMessageCallback = &HandleWindowMessage; }
 
         float FrameTime() const { return 1.0f / static_cast<float>(GetParam()); }
-
-        static void PushKey(SDL_Keycode aKey, bool anIsDown)
-        {
-            SDL_Event event{};
-            event.type = anIsDown ? SDL_KEYDOWN : SDL_KEYUP;
-            event.key.windowID = SDL_GetWindowID(static_cast<SDL_Window*>(*Vra::Engine::GetInstance()->GetConfiguration().myWindowHandle));
-            event.key.state = anIsDown ? SDL_PRESSED : SDL_RELEASED;
-            event.key.keysym.sym = aKey;
-            event.key.keysym.scancode = SDL_GetScancodeFromKey(aKey);
-            ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
-        }
 
         // Down and up again before the next frame begins.
         void Tap(const Control& aControl)
