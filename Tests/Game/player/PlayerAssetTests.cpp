@@ -196,6 +196,6 @@ namespace
         mushroom.Render();
         pickup.Render();
         icicles.Render();
-        EXPECT_EQ(DrawCalls() - before, 3u) << "one batch each; both icicles in one";
+        EXPECT_EQ(DrawCalls() - before, 4u) << "one batch each, the feather's glow one of its own; both icicles in one";
     }
 }
