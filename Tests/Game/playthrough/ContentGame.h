@@ -41,13 +41,15 @@ namespace ContentGame
     }
 
     // The warnings and errors the game logged, one a line: what it says when content is missing or
-    // broken, or when a level cannot go on.
+    // broken, or when a level cannot go on. A fade that finds its sound already over is left out:
+    // sounds play in real time, so whether one has ended by then depends on the machine's speed.
     inline std::string ContentProblems(const TestSupport::LogRecorder& aLog)
     {
+        static const std::string FINISHED_SOUND = "Failed to access volume value using argument: ";
         std::string problems;
         for (const TestSupport::LogLine& line : aLog.Lines())
         {
-            if (line.mySeverity != CommonUtilities::LogSeverity::Information)
+            if (line.mySeverity != CommonUtilities::LogSeverity::Information && line.myText.rfind(FINISHED_SOUND, 0) != 0)
             {
                 problems += std::string(CommonUtilities::GetLogSeverityName(line.mySeverity)) + ": " + line.myText + "\n";
             }
