@@ -113,9 +113,10 @@ namespace
             myInput.Update();
             splash.Update(&Drawer(), 0.1f, myInput);
             ASSERT_EQ(splash.GetShownLogo(), 0);
+            // The pad source reads it until it is taken away below, so it lives as long.
+            std::uint32_t packet = 0;
             if (byPad)
             {
-                std::uint32_t packet = 0;
                 Platform::SetGamepadStateSource([&packet](std::uint32_t aUser, Platform::GamepadInputState& aState) {
                     aState.myPacketNumber = ++packet;
                     aState.myGamepad.myButtons = Platform::GAMEPAD_START;
