@@ -1,6 +1,7 @@
 #include "BirdAlone.h"
 
 #include "player/CutsceneKind.h"
+#include "player/PlayerBindings.h"
 #include "player/PlayerTransitions.h"
 #include "player/states/CutsceneState.h"
 #include "player/states/DashState.h"
@@ -37,15 +38,8 @@ namespace
         OverPad, // high up, a mushroom in reach below
     };
 
-    enum class Control
-    {
-        Left,
-        Right,
-        Jump,
-        Dash,
-        Dive,
-        Squawk
-    };
+    // The bird's controls, named as its bindings name them.
+    using Control = PlayerBindings::Action;
 
     // The controls held: nothing pressed.
     PlayerControls Holding(const std::vector<Control>& someControls)
