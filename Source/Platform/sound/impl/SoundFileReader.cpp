@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <new>
+#include <type_traits>
 
 namespace Platform::Sound::impl
 {
@@ -147,42 +148,33 @@ namespace Platform::Sound::impl
         const std::int64_t wanted = std::clamp<std::int64_t>(aFrameCount, 0, DECODE_BLOCK_FRAMES);
         const std::size_t channels = static_cast<std::size_t>(myChannelCount);
         const std::size_t kept = static_cast<std::size_t>(GetStoredChannels());
+        // Reads in the file's own sample type; of more than two channels only the first two are kept.
+        const auto readKept = [&](auto& aBlock, auto aRead) -> sf_count_t {
+            using Sample = typename std::decay_t<decltype(aBlock)>::value_type;
+            if (channels == kept)
+            {
+                return aRead(Handle(myFile), static_cast<Sample*>(someFrames), wanted);
+            }
+            aBlock.resize(static_cast<std::size_t>(DECODE_BLOCK_FRAMES) * channels);
+            const sf_count_t blockRead = aRead(Handle(myFile), aBlock.data(), wanted);
+            Sample* out = static_cast<Sample*>(someFrames);
+            for (std::size_t frame = 0; frame < static_cast<std::size_t>(std::max<sf_count_t>(blockRead, 0)); ++frame)
+            {
+                for (std::size_t channel = 0; channel < kept; ++channel)
+                {
+                    out[kept * frame + channel] = aBlock[frame * channels + channel];
+                }
+            }
+            return blockRead;
+        };
         sf_count_t read = 0;
         if (myFormat == SampleFormat::Float)
         {
-            if (channels == kept)
-            {
-                read = sf_readf_float(Handle(myFile), static_cast<float*>(someFrames), wanted);
-            }
-            else
-            {
-                myFloatBlock.resize(static_cast<std::size_t>(DECODE_BLOCK_FRAMES) * channels);
-                read = sf_readf_float(Handle(myFile), myFloatBlock.data(), wanted);
-                float* out = static_cast<float*>(someFrames);
-                for (std::size_t frame = 0; frame < static_cast<std::size_t>(std::max<sf_count_t>(read, 0)); ++frame)
-                {
-                    out[2 * frame] = myFloatBlock[frame * channels];
-                    out[2 * frame + 1] = myFloatBlock[frame * channels + 1];
-                }
-            }
+            read = readKept(myFloatBlock, &sf_readf_float);
         }
         else if (!myRoundsFloats)
         {
-            if (channels == kept)
-            {
-                read = sf_readf_short(Handle(myFile), static_cast<short*>(someFrames), wanted);
-            }
-            else
-            {
-                myShortBlock.resize(static_cast<std::size_t>(DECODE_BLOCK_FRAMES) * channels);
-                read = sf_readf_short(Handle(myFile), myShortBlock.data(), wanted);
-                short* out = static_cast<short*>(someFrames);
-                for (std::size_t frame = 0; frame < static_cast<std::size_t>(std::max<sf_count_t>(read, 0)); ++frame)
-                {
-                    out[2 * frame] = myShortBlock[frame * channels];
-                    out[2 * frame + 1] = myShortBlock[frame * channels + 1];
-                }
-            }
+            read = readKept(myShortBlock, &sf_readf_short);
         }
         else
         {
