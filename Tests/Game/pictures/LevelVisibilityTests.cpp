@@ -111,6 +111,7 @@ namespace
     protected:
         LevelVisibility()
         {
+            Pictures::DrawWithTheGamesFiltering();
             myScreenWidth = VIEW_WIDTH;
             myScreenHeight = VIEW_HEIGHT;
             SeedGameRandomness(SEED);

@@ -83,6 +83,7 @@ namespace
     protected:
         ScreenPictures()
         {
+            Pictures::DrawWithTheGamesFiltering();
             std::tie(myScreenWidth, myScreenHeight) = PictureSize();
             SeedGameRandomness(PICTURE_SEED);
             myRunner.SetShotHandler([this](const std::string& aName) { OnShot(aName); });

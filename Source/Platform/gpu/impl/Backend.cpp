@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace Platform::Gpu::impl
@@ -47,6 +48,17 @@ namespace Platform::Gpu::impl
             case TextureAddressMode::MirrorOnce: return GL_MIRROR_CLAMP_TO_EDGE;
             default: return GL_CLAMP_TO_EDGE;
             }
+        }
+
+        // The most anisotropy a sampler gets: 16, or less where VRA_MAX_ANISOTROPY says so. Tests
+        // that compare no pictures set it to 1: Mesa's software rasteriser spends most of a menu
+        // frame on 16x anisotropic sampling. Read at each sampler's creation, so a process may
+        // change it between engine starts.
+        uint32_t MaxAnisotropy()
+        {
+            const char* const value = std::getenv("VRA_MAX_ANISOTROPY");
+            const long wanted = value != nullptr ? std::strtol(value, nullptr, 10) : 16;
+            return static_cast<uint32_t>(std::clamp(wanted, 1L, 16L));
         }
     }
 
@@ -423,7 +435,7 @@ namespace Platform::Gpu::impl
         glSamplerParameterfv(name, GL_TEXTURE_BORDER_COLOR, desc.myBorderColor);
         if (isAnisotropic && epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic"))
         {
-            glSamplerParameterf(name, GL_TEXTURE_MAX_ANISOTROPY_EXT, static_cast<float>(std::clamp(desc.myMaxAnisotropy, 1u, 16u)));
+            glSamplerParameterf(name, GL_TEXTURE_MAX_ANISOTROPY_EXT, static_cast<float>(std::clamp(desc.myMaxAnisotropy, 1u, MaxAnisotropy())));
         }
         if ((filter & 0x80) != 0)
         {
