@@ -37,23 +37,29 @@ if(CMAKE_CXX_FLAGS MATCHES "sanitize=thread")
     list(APPEND VRA_SANITIZER_OPTIONS "LP_NUM_THREADS=0")
 endif()
 
-# vra_test_group(<suite> <label> FILTER <gtest patterns> [PROCESSORS <n>])
+# vra_test_group(<suite> <label> FILTER <gtest patterns> [PROCESSORS <n>] [COST <seconds>])
 # Gives the suite's tests that match the patterns (":"-separated, all positive) a CTest label of
 # their own, for choosing or leaving them out ("ctest -L pictures", "ctest -LE ..."). PROCESSORS is
 # what each of them keeps busy: CTest counts it against -j, and Mesa's software rasteriser gets
-# that many threads (LP_NUM_THREADS). Declared before vra_add_test_suite; a test falls in the first
-# group that matches it, the rest in none.
+# that many threads (LP_NUM_THREADS). COST is about how long each takes: a parallel run without
+# timings of its own (a fresh build) starts the costly tests first, so none of them is left to run
+# alone at the end. Declared before vra_add_test_suite; a test falls in the first group that matches
+# it, the rest in none.
 function(vra_test_group suite label)
-    cmake_parse_arguments(ARG "" "FILTER;PROCESSORS" "" ${ARGN})
+    cmake_parse_arguments(ARG "" "FILTER;PROCESSORS;COST" "" ${ARGN})
     if(NOT ARG_FILTER)
         message(FATAL_ERROR "vra_test_group(${suite} ${label}) names no FILTER")
     endif()
     if(NOT ARG_PROCESSORS)
         set(ARG_PROCESSORS 1)
     endif()
+    if(NOT ARG_COST)
+        set(ARG_COST 0)
+    endif()
     set_property(GLOBAL APPEND PROPERTY VRA_TEST_GROUPS_${suite} ${label})
     set_property(GLOBAL PROPERTY VRA_TEST_GROUP_${suite}_${label}_FILTER "${ARG_FILTER}")
     set_property(GLOBAL PROPERTY VRA_TEST_GROUP_${suite}_${label}_PROCESSORS ${ARG_PROCESSORS})
+    set_property(GLOBAL PROPERTY VRA_TEST_GROUP_${suite}_${label}_COST ${ARG_COST})
 endfunction()
 
 # vra_add_test_suite(<name> <test dir> <libraries...>)
@@ -83,11 +89,12 @@ function(vra_add_test_suite name dir)
     foreach(group IN LISTS groups)
         get_property(filter GLOBAL PROPERTY VRA_TEST_GROUP_${name}_${group}_FILTER)
         get_property(processors GLOBAL PROPERTY VRA_TEST_GROUP_${name}_${group}_PROCESSORS)
+        get_property(cost GLOBAL PROPERTY VRA_TEST_GROUP_${name}_${group}_COST)
         gtest_discover_tests(${name}
             TEST_FILTER "${filter}-${grouped}"
             WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests
             DISCOVERY_TIMEOUT 60
-            PROPERTIES TIMEOUT 300 LABELS ${group} PROCESSORS ${processors} ENVIRONMENT LP_NUM_THREADS=${processors})
+            PROPERTIES TIMEOUT 300 LABELS ${group} PROCESSORS ${processors} COST ${cost} ENVIRONMENT LP_NUM_THREADS=${processors})
         string(APPEND grouped ":${filter}")
     endforeach()
     gtest_discover_tests(${name}

@@ -167,21 +167,16 @@ namespace
     class LevelViews : public LevelScreenPictures
     {
     protected:
-        // The level's picture track up to its first shot, which is then taken and compared as
-        // ever, or, with aStopBeforeTheShot, up to the frame that would take it.
-        void PlayToTheFirstView(bool aStopBeforeTheShot = false)
+        // The level's picture track up to its first shot, which is then taken and compared as ever.
+        void PlayToTheFirstView()
         {
             std::ifstream track(PictureTrackFolder() / GetParam().myTrack);
             const fs::path start = myFolder.Path() / "start.track";
             std::ofstream firstView(start);
             for (std::string line; std::getline(track, line);)
             {
-                const bool isShot = line.rfind("shot ", 0) == 0;
-                if (!isShot || !aStopBeforeTheShot)
-                {
-                    firstView << line << "\n";
-                }
-                if (isShot)
+                firstView << line << "\n";
+                if (line.rfind("shot ", 0) == 0)
                 {
                     break;
                 }
@@ -190,28 +185,16 @@ namespace
             myWorld->InitWithScene(GetParam().myScenePath, myInput);
             ASSERT_NE(TopLevel(), nullptr);
             ASSERT_TRUE(PlayTrackFile(start));
-            ASSERT_EQ(myShots.count(GetParam().myStartShot), aStopBeforeTheShot ? 0u : 1u);
+            ASSERT_EQ(myShots.count(GetParam().myStartShot), 1u);
         }
 
-        // The first view's shot taken without one layer: the reference comparison must fail.
-        void ExpectTheFirstViewFailsWithout(int aLayer)
+        // How aPicture, shrunk as the references are, differs from the first view's reference.
+        Pictures::Difference AgainstTheFirstView(const Picture& aPicture)
         {
-            if (IsOnlyTakingPictures())
-            {
-                GTEST_SKIP() << "the pictures are being written, not compared";
-            }
-            TestSupport::LogRecorder gameLog;
-            ASSERT_NO_FATAL_FAILURE(PlayToTheFirstView(true));
             const fs::path referencePath = Pictures::ReferenceFolder() / (std::string(GetParam().myStartShot) + ".png");
             const std::optional<Picture> reference = Pictures::ReadPng(referencePath);
-            ASSERT_TRUE(reference) << referencePath;
-            const Picture without = NextFrameWithout(aLayer);
-            const Pictures::Difference difference = Pictures::Compare(Pictures::Shrink(without, REFERENCE_SHRINK), *reference);
-            const Pictures::Tolerance tolerance;
-            EXPECT_TRUE(difference.myMean > tolerance.myMean && difference.myLargestBlock > tolerance.myLargestBlock)
-                << "the picture test would pass without layer " << aLayer << ": mean " << difference.myMean << ", largest block "
-                << difference.myLargestBlock;
-            EXPECT_EQ(ContentProblems(gameLog), "");
+            EXPECT_TRUE(reference) << referencePath;
+            return reference ? Pictures::Compare(Pictures::Shrink(aPicture, REFERENCE_SHRINK), *reference) : Pictures::Difference{};
         }
 
         // One more frame, its picture as it leaves it (kept from the reference comparison).
@@ -257,7 +240,9 @@ namespace
         }
     };
 
-    TEST_P(LevelViews, ShowTheirSkyAndTheGroundUnderTheBird)
+    // One play to the first view serves every check of it: the level's track up to there is
+    // the costliest part of each.
+    TEST_P(LevelViews, ShowTheirSkyAndTheGroundUnderTheBirdAndFailTheirPictureWithoutALayer)
     {
         if (IsOnlyTakingPictures())
         {
@@ -268,8 +253,23 @@ namespace
         const Picture& first = myShots[GetParam().myStartShot];
         EXPECT_LE(Pictures::DarkShare(first, 48), GetParam().myMostDark) << "the first view is mostly black";
 
+        // The next frames are not the first view's own: the film grain and the snow move on, so
+        // their mean difference may pass the tolerance. No block of the next frame does, so the
+        // frames without a layer below fail their comparison by the layer alone.
         const Picture next = NextFrame();
+        const Pictures::Tolerance tolerance;
+        const Pictures::Difference nextDifference = AgainstTheFirstView(next);
+        EXPECT_LE(nextDifference.myLargestBlock, tolerance.myLargestBlock) << "the frame after the first view, mean " << nextDifference.myMean;
+
         const Picture withoutMiddle = NextFrameWithout(ParallaxLayers::MIDDLE_LAYER);
+        const Picture withoutBack = NextFrameWithout(ParallaxLayers::BACK_LAYER);
+        for (const auto& [layer, picture] : { std::pair{ ParallaxLayers::MIDDLE_LAYER, &withoutMiddle }, std::pair{ ParallaxLayers::BACK_LAYER, &withoutBack } })
+        {
+            const Pictures::Difference difference = AgainstTheFirstView(*picture);
+            EXPECT_TRUE(difference.myMean > tolerance.myMean && difference.myLargestBlock > tolerance.myLargestBlock)
+                << "the picture test would pass without layer " << layer << ": mean " << difference.myMean << ", largest block "
+                << difference.myLargestBlock;
+        }
 
         // The pixels just under the bird's feet are the ground art's: they change when the middle
         // layer goes, and they are not near-black.
@@ -285,16 +285,6 @@ namespace
         EXPECT_GT(SquareDifference(next, withoutMiddle, x, y, 6), 30.0) << "nothing of the ground art under the feet at " << x << ", " << y;
         EXPECT_GE(*std::max_element(next.At(x, y), next.At(x, y) + 3), 48) << "the ground under the feet is black";
         EXPECT_EQ(ContentProblems(gameLog), "");
-    }
-
-    TEST_P(LevelViews, FailTheirPictureWithoutTheMiddleLayer)
-    {
-        ExpectTheFirstViewFailsWithout(ParallaxLayers::MIDDLE_LAYER);
-    }
-
-    TEST_P(LevelViews, FailTheirPictureWithoutTheBackLayer)
-    {
-        ExpectTheFirstViewFailsWithout(ParallaxLayers::BACK_LAYER);
     }
 
     // Every box that kills is covered by the thorn art, and that art lies inside such boxes.

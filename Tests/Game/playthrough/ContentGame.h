@@ -27,9 +27,11 @@ namespace ContentGame
 {
     namespace fs = std::filesystem;
 
-    // The level screen's view is fixed; a small back buffer keeps the software renderer quick.
-    inline constexpr std::uint32_t SCREEN_WIDTH = 320;
-    inline constexpr std::uint32_t SCREEN_HEIGHT = 180;
+    // The level screen's view is fixed whatever the window's size, so what these tests play does
+    // not depend on it. The software renderer's time goes almost all into filling pixels: a
+    // back buffer this small keeps the whole-game runs quick (the picture tests set their own).
+    inline constexpr std::uint32_t SCREEN_WIDTH = 160;
+    inline constexpr std::uint32_t SCREEN_HEIGHT = 90;
     // As the main loop sets up its sweep.
     inline constexpr float TRANSITION_SPEED = 0.7f;
     inline constexpr float TRANSITION_ACCELERATION = 1.5f;

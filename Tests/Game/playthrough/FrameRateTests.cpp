@@ -125,22 +125,27 @@ namespace
             }
             // Whole frames of the main loop, so the engine's clock (icicles, prompts, the
             // speedrun timer) runs at the same frame time as the bird.
-            GameTestSupport::FixedStepFrames frames(1.0f / static_cast<float>(aFrameRate));
+            // The feather that unlocks a move is taken at 1/60 s whatever the rate under test:
+            // only the path after the respawn is compared, and the pickup's five seconds at every
+            // rate would cost more frames than all the moves.
+            constexpr int UNLOCK_RATE = 60;
+            GameTestSupport::FixedStepFrames frames(1.0f / static_cast<float>(UNLOCK_RATE));
             CommonUtilities::InputHandler& input = GetInputHandler();
             if (aMove.myNeedsWallJump)
             {
                 bird->Respawn({ 2800.0f, 200.0f, 50.0f });
-                for (int frame = 0; frame < 3 * aFrameRate && !bird->IsWallJumpUnlocked(); ++frame)
+                for (int frame = 0; frame < 3 * UNLOCK_RATE && !bird->IsWallJumpUnlocked(); ++frame)
                 {
                     frames.Run(world, input);
                 }
                 EXPECT_TRUE(bird->IsWallJumpUnlocked());
                 // The power-up pose runs out.
-                for (int frame = 0; frame < 2 * aFrameRate; ++frame)
+                for (int frame = 0; frame < 2 * UNLOCK_RATE; ++frame)
                 {
                     frames.Run(world, input);
                 }
             }
+            frames.SetStep(1.0f / static_cast<float>(aFrameRate));
             bird->Respawn(aMove.myStart);
             const int framesPerTick = aFrameRate / TICKS_PER_SECOND;
             for (int frame = 0; frame < aMove.myTicks * framesPerTick; ++frame)

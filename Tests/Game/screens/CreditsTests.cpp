@@ -33,7 +33,7 @@ namespace
             std::vector<const Vra::Text*> group;
             for (auto text = heading; text != texts.end(); ++text)
             {
-                if (text != heading && text->GetFont() == heading->GetFont())
+                if (text != heading && text->GetFont() && heading->GetFont() && text->GetFont()->myFontSize == heading->GetFont()->myFontSize)
                 {
                     break;
                 }
@@ -42,6 +42,28 @@ namespace
             return group;
         }
     };
+
+    // A label's atlas holds the glyphs of its own characters and no others: a whole range of
+    // glyphs in every size would cost the memory of characters that are never drawn.
+    TEST_F(CreditsTest, EachTextsAtlasHoldsTheCharactersItShowsAlone)
+    {
+        const CreditsState& screen = Open();
+        ASSERT_FALSE(screen.GetTexts().empty());
+        for (const Vra::Text& text : screen.GetTexts())
+        {
+            ASSERT_NE(text.GetFont(), nullptr) << text.GetText();
+            const std::string shown = text.GetText();
+            for (int character = 33; character <= 255; ++character)
+            {
+                const Vra::GlyphRecord& glyph = text.GetFont()->myGlyphs[static_cast<std::size_t>(character)];
+                const bool isHeld = glyph.myAdvanceX != 0 || glyph.myWidth != 0;
+                const bool isShown = shown.find(static_cast<char>(character)) != std::string::npos;
+                EXPECT_EQ(isHeld, isShown) << "'" << static_cast<char>(character) << "' in the atlas of \"" << shown << "\"";
+            }
+        }
+        const auto atlasSide = [](const Vra::Text& aText) { return std::max(aText.GetFont()->myAtlasWidth, aText.GetFont()->myAtlasHeight); };
+        EXPECT_LE(atlasSide(screen.GetTexts()[0]), 256u) << "the title's atlas";
+    }
 
     TEST_F(CreditsTest, HeadingsAndLinesLieWhereTheLayoutPutsThemAndFollowAResize)
     {

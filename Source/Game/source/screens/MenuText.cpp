@@ -6,7 +6,9 @@ namespace MenuText
 {
     Vra::Text Make(const std::string& aLabel, std::uint32_t aSize)
     {
-        Vra::Text text(MenuStyle::FONT, aSize, 0);
+        // A label never changes, so its atlas holds its own characters alone; labels that share
+        // their characters and size share one atlas.
+        Vra::Text text(MenuStyle::FONT, aSize, 0, aLabel);
         text.SetText(aLabel);
         text.SetColor(MenuStyle::NORMAL_COLOR);
         return text;
