@@ -77,6 +77,12 @@ namespace
                     sounds.push_back(sound);
                 }
             }
+            // Asked for ahead, as the game does from its level loader, so the decoder threads
+            // share them.
+            for (Sound* sound : sounds)
+            {
+                sound->Prefetch();
+            }
             for (Sound* sound : sounds)
             {
                 std::uint32_t frames = 0;

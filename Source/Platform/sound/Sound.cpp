@@ -3,14 +3,20 @@
 #include "sound/impl/DecodeQueue.h"
 #include "sound/impl/SoundFileReader.h"
 
-#include <algorithm>
-#include <limits>
-
 namespace Platform::Sound
 {
     Sound::Sound(impl::Mixer& aMixer, impl::DecodeQueue& aDecoder) : myMixer(&aMixer), myDecoder(&aDecoder) {}
 
     Sound::~Sound() = default;
+
+    Result Sound::Prefetch()
+    {
+        if (!myIsStreamed)
+        {
+            myDecoder->Request(this, false);
+        }
+        return Result::Ok;
+    }
 
     Result Sound::GetLength(std::uint32_t* aFrameCount) const
     {
@@ -23,14 +29,6 @@ namespace Platform::Sound
             myDecoder->Wait(this);
             *aFrameCount = mySamples.myFrameCount;
             return Result::Ok;
-        }
-        if (myStreamedLength == 0)
-        {
-            // Counted from a file of its own: the spare stays at its start for a play. A file
-            // that gives nothing plays as one silent frame, as a held sound does.
-            std::unique_ptr<impl::SoundFile> file;
-            const std::int64_t frames = impl::SoundFile::Open(myPath, file) == Result::Ok ? file->CountRemainingFrames() : 0;
-            myStreamedLength = static_cast<std::uint32_t>(std::clamp<std::int64_t>(frames, 1, std::numeric_limits<std::uint32_t>::max()));
         }
         *aFrameCount = myStreamedLength;
         return Result::Ok;

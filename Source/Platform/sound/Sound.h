@@ -15,16 +15,21 @@ namespace Platform::Sound
     }
 
     // A sound file made by System::CreateSound; any number of channels play it at once. A short
-    // one is decoded into memory in the background (what needs the samples waits for this
-    // sound's decode); a long one streams from its file, each channel on its own way through it.
+    // one is decoded into memory on the system's decoder threads when it is first played or
+    // prefetched; a long one streams from its file, each channel on its own way through it.
     class Sound
     {
     public:
         Sound(const Sound&) = delete;
         Sound& operator=(const Sound&) = delete;
 
-        // Frames at the file's own rate; waits for the decode (for a streamed sound, reads the
-        // file through once).
+        // Queues the decode of a short sound at the back of the decoder threads' queue and
+        // returns at once, so it is ready before it is first played; nothing for a streamed sound
+        // or one already decoding or decoded. Any thread.
+        Result Prefetch();
+        // Frames at the file's own rate. A short sound's count is what decodes: this waits for
+        // its decode (running it on the caller when no thread has begun it); a streamed sound's
+        // is the header's count, at once.
         Result GetLength(std::uint32_t* aFrameCount) const;
         // From the header; never waits.
         Result GetSampleRate(std::uint32_t* aRate) const;
@@ -47,7 +52,7 @@ namespace Platform::Sound
         bool myIsStreamed = false;
         std::string myPath;
         std::unique_ptr<impl::SoundFile> mySpareFile;
-        // Counted on the first GetLength of a streamed sound; 0 until then.
-        mutable std::uint32_t myStreamedLength = 0;
+        // A streamed sound's length as its header declares it, at least 1.
+        std::uint32_t myStreamedLength = 1;
     };
 }

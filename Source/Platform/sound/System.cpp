@@ -11,6 +11,7 @@
 #include "sound/impl/StreamFeeder.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace Platform::Sound
 {
@@ -168,11 +169,15 @@ namespace Platform::Sound
         {
             sound->myIsStreamed = true;
             sound->myPath = aPath;
+            sound->myStreamedLength =
+                static_cast<std::uint32_t>(std::clamp<std::int64_t>(file->GetDeclaredFrames(), 1, std::numeric_limits<std::uint32_t>::max()));
             sound->mySpareFile = std::move(file);
         }
         else
         {
-            myDecoder->Submit(sound, std::move(file), sound->mySamples);
+            // Decoded only once it is played or prefetched, so making many sounds costs no more
+            // than reading their headers.
+            myDecoder->Add(sound, std::move(file), sound->mySamples);
         }
         const std::lock_guard<std::mutex> lock(myMixer->GetMutex());
         myMixer->Adopt(sound);
@@ -197,37 +202,33 @@ namespace Platform::Sound
         std::unique_ptr<impl::SoundFile> file;
         std::string path;
         bool isLooping = false;
+        impl::Stream::Layout layout;
         {
             const std::lock_guard<std::mutex> lock(myMixer->GetMutex());
             if (!myMixer->Owns(aSound))
             {
                 return Result::InvalidParam;
             }
-            if (!aSound->myIsStreamed)
-            {
-                path.clear();
-            }
-            else
+            if (aSound->myIsStreamed)
             {
                 file = std::move(aSound->mySpareFile);
                 path = aSound->myPath;
                 isLooping = aSound->mySamples.myIsLooping;
+                layout = {aSound->mySamples.myFormat, aSound->mySamples.myChannels, aSound->mySamples.mySampleRate};
             }
         }
         impl::Stream* stream = nullptr;
         if (!path.empty())
         {
-            // A second play at once opens the file again; its frames come from the feeder.
-            if (!file && impl::SoundFile::Open(path, file) != Result::Ok)
-            {
-                return Result::BadFile;
-            }
-            stream = &myFeeder->Add(std::make_unique<impl::Stream>(std::move(file), path, isLooping));
+            // The first play takes the file CreateSound opened; a later one leaves the opening to
+            // the feeder, and its voice is silent until the first frames are decoded.
+            stream = &myFeeder->Add(std::make_unique<impl::Stream>(std::move(file), path, isLooping, layout));
         }
         else
         {
-            // Before the lock: the device mixes on while the samples are finished.
-            myDecoder->Wait(aSound);
+            // Never waits: the voice starts now and stays silent at its start until the decode,
+            // moved to the front of the queue, has published the samples.
+            myDecoder->Request(aSound, true);
         }
         const std::lock_guard<std::mutex> lock(myMixer->GetMutex());
         if (!myMixer->Owns(aSound))
@@ -279,6 +280,20 @@ namespace Platform::Sound
         return ReadCount(aCount, &impl::Mixer::CountDsps);
     }
 
+    Result System::GetDecodeCount(int* aCount) const
+    {
+        if (aCount == nullptr)
+        {
+            return Result::InvalidParam;
+        }
+        if (!myMixer)
+        {
+            return Result::NotInitialized;
+        }
+        *aCount = myDecoder->CountRequested();
+        return Result::Ok;
+    }
+
     Result System::ReadCount(int* aCount, int (impl::Mixer::*aCounter)() const) const
     {
         if (aCount == nullptr)
@@ -308,14 +323,31 @@ namespace Platform::Sound
         {
             return Result::InvalidParam;
         }
-        // A block at a time, each after the streams have been filled, so a stream never runs dry
-        // in a render however long.
+        // A block at a time, each after the streams have been filled and the decodes of the
+        // voices finished, so a stream never runs dry in a render however long and a voice starts
+        // when it was played, whatever the threads did.
+        std::vector<const Sound*> undecoded;
         for (int offset = 0; offset < aFrameCount; offset += impl::Mixer::BLOCK_FRAMES)
         {
             myFeeder->FillAll();
+            FinishDecodesOfVoices(undecoded);
             myMixer->Mix(someFrames + OUTPUT_CHANNELS * offset, std::min(impl::Mixer::BLOCK_FRAMES, aFrameCount - offset));
         }
         return Result::Ok;
+    }
+
+    void System::FinishDecodesOfVoices(std::vector<const Sound*>& someScratch)
+    {
+        someScratch.clear();
+        {
+            const std::lock_guard<std::mutex> lock(myMixer->GetMutex());
+            myMixer->CollectUndecoded(someScratch);
+        }
+        // Outside the mixer's lock, as a play asks for a decode.
+        for (const Sound* sound : someScratch)
+        {
+            myDecoder->Wait(sound);
+        }
     }
 
     bool System::IsDeviceOpen() const

@@ -48,13 +48,17 @@ namespace Platform::Sound
         Result Update();
 
         Result GetMasterChannelGroup(ChannelGroup** aGroup);
-        // Reads and checks the file's header now (FileNotFound, BadFile) and queues the decode of
-        // its samples on the system's decoder threads, first made first ready. MODE_LOOP_NORMAL
-        // makes a sound that loops seamlessly, anything else a one-shot. someExtraInfo must be
-        // null.
+        // Reads and checks the file's header now (FileNotFound, BadFile) and nothing more: a short
+        // sound is decoded on the system's decoder threads once it is first played or prefetched
+        // (Sound::Prefetch), a long one streams as it plays. MODE_LOOP_NORMAL makes a sound that
+        // loops seamlessly, anything else a one-shot. someExtraInfo must be null.
         Result CreateSound(const char* aPath, Mode aMode, const void* someExtraInfo, Sound** aSound);
-        // Starts aSound at volume 1 and its own pitch in aGroup (null: the master group); first
-        // waits for the sound's decode, without holding up the mix.
+        // Starts aSound at volume 1 and its own pitch in aGroup (null: the master group) and
+        // returns at once, never waiting for a decode or a file. A short sound not decoded yet
+        // has its decode moved to the front of the queue and its voice stays silent at its start
+        // until the samples are there; every later play of a long sound opens its file on the
+        // feeder's thread (silence until its first frames; a file gone by then plays as silence
+        // and ends).
         Result PlaySound(Sound* aSound, ChannelGroup* aGroup, bool aPaused, Channel* aChannel);
         Result CreateDspByType(DspType aType, Dsp** aDsp);
 
@@ -62,8 +66,11 @@ namespace Platform::Sound
         Result GetChannelsPlaying(int* aCount) const;
         // Effects made and not yet released.
         Result GetDspCount(int* aCount) const;
+        // Decodes of short sounds asked for so far, by a play, a prefetch or a length.
+        Result GetDecodeCount(int* aCount) const;
         // Memory output only: mixes the next aFrameCount frames into someFrames (interleaved
-        // stereo floats). The same calls in the same order give the same samples.
+        // stereo floats), first finishing the decodes of the voices it mixes and filling the
+        // streams. The same calls in the same order give the same samples.
         Result Render(float* someFrames, int aFrameCount);
         // Whether an audio device plays the mix.
         bool IsDeviceOpen() const;
@@ -73,6 +80,9 @@ namespace Platform::Sound
         ~System();
 
         Result ReadCount(int* aCount, int (impl::Mixer::*aCounter)() const) const;
+        // Memory output: decodes what the voices still wait for, on the caller's thread when no
+        // decoder thread has begun it.
+        void FinishDecodesOfVoices(std::vector<const Sound*>& someScratch);
 
         OutputType myOutput = OutputType::Device;
         std::unique_ptr<impl::Mixer> myMixer;

@@ -1,4 +1,6 @@
 #include "audio/AudioManager.h"
+#include "screens/LevelLoading.h"
+#include "shell/SceneState.h"
 
 #include "InputHandler.h"
 #include "sound/ChannelGroup.h"
@@ -741,4 +743,74 @@ TEST(AudioManagerOnDevice, TheGameThreadAndTheMixerThreadShareTheChannels)
         }
         EXPECT_LE(manager.GetEchoRequestCount(), 3);
     }
+}
+
+namespace
+{
+    int DecodeCount(const AudioManager& aManager)
+    {
+        int count = -1;
+        EXPECT_EQ(aManager.GetSoundSystem()->GetDecodeCount(&count), Result::Ok);
+        return count;
+    }
+}
+
+// Loading the table decodes nothing; a play asks for its own sound, and a prefetch, from any
+// thread, for every sound once.
+TEST_F(AudioManagerTest, SoundsDecodeOnlyOncePlayedOrPrefetched)
+{
+    Init();
+    EXPECT_EQ(DecodeCount(myManager), 0);
+    Play("Player_Jump");
+    EXPECT_EQ(DecodeCount(myManager), 1);
+    std::thread loader([this] { myManager.PrefetchSounds(); });
+    loader.join();
+    EXPECT_EQ(DecodeCount(myManager), static_cast<int>(StandardTable()["sounds"].size()));
+    myManager.PrefetchSounds();
+    Play("Player_Step");
+    EXPECT_EQ(DecodeCount(myManager), static_cast<int>(StandardTable()["sounds"].size()));
+}
+
+namespace
+{
+    class EmptyLevel : public SceneState
+    {
+    public:
+        EmptyLevel() : SceneState(nullptr) {}
+        bool OnInit() override { return true; }
+        bool Update(float, CommonUtilities::InputHandler&) override { return true; }
+        void Render() override {}
+    };
+}
+
+// The menus' level load has the game's sounds decoded ahead on its task, not on the menu's thread.
+TEST(AudioManagerPrefetch, TheLevelLoadersTaskHasTheGamesSoundsDecodedAhead)
+{
+    TestSupport::TemporaryFolder folder;
+    for (const char* name : {"a.wav", "b.wav", "c.wav"})
+    {
+        SoundFiles::Write(folder.Path() / "sounds" / name, SoundFiles::Noise(RATE / 10));
+    }
+    folder.Write("settings/LoadSounds.json", R"({ "sounds": [
+            { "name": "PrefetchA", "file": "sounds/a.wav" }, { "name": "PrefetchB", "file": "sounds/b.wav" },
+            { "name": "PrefetchC", "file": "sounds/c.wav", "loop": true } ],
+        "Player": { "Sounds": { "PrefetchA": ["PrefetchA"] } } })");
+    const ScopedWorkingFolder workingFolder(folder.Path());
+    const TestSupport::LogRecorder quiet;
+    AudioManager& audio = AudioManager::GetInstance();
+    audio.Init();
+    ASSERT_NE(audio.GetSoundSystem(), nullptr);
+    const int before = DecodeCount(audio);
+    {
+        LevelLoading loading;
+        loading.Start(std::make_unique<EmptyLevel>(), "levels/empty.vrs");
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (!loading.IsReady() && std::chrono::steady_clock::now() < deadline)
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        ASSERT_TRUE(loading.IsReady());
+        EXPECT_NE(loading.TakeLevel(), nullptr);
+    }
+    EXPECT_GE(DecodeCount(audio), before + 3) << "the three sounds just loaded were asked for";
 }

@@ -2,9 +2,11 @@
 #include "sound/Dsp.h"
 #include "sound/Sound.h"
 #include "sound/System.h"
+#include "sound/impl/Mixer.h"
 
 #include "AddressSpaceCeiling.h"
 #include "BadInputFiles.h"
+#include "DecodeGate.h"
 #include "FileBytes.h"
 #include "SoundFiles.h"
 #include "TemporaryFolder.h"
@@ -15,10 +17,14 @@
 
 #include <algorithm>
 #include <malloc.h>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace Platform::Sound;
@@ -622,6 +628,23 @@ namespace
     }
 }
 
+namespace
+{
+    // The frame count a file's header declares, as libsndfile reads it.
+    std::uint32_t DeclaredFrames(const std::string& aPath)
+    {
+        SF_INFO info{};
+        SNDFILE* file = sf_open(aPath.c_str(), SFM_READ, &info);
+        if (file == nullptr)
+        {
+            ADD_FAILURE() << "libsndfile cannot open " << aPath;
+            return 0;
+        }
+        sf_close(file);
+        return static_cast<std::uint32_t>(info.frames);
+    }
+}
+
 // A header's frame count is no promise: 42 bytes may declare days of sound and hold none.
 TEST_F(MixerTest, AFileDeclaringMoreThanTheLongestSoundIsRefused)
 {
@@ -654,10 +677,15 @@ TEST_F(MixerTest, AFileDeclaringMoreThanTheLongestSoundIsRefused)
             EXPECT_EQ(sound, nullptr);
             continue;
         }
-        // Nothing decodes: one silent frame.
+        // Its length is what the header declares (it streams), but nothing decodes: it plays
+        // one silent frame and ends.
         std::uint32_t length = 0;
         EXPECT_EQ(sound->GetLength(&length), Result::Ok);
-        EXPECT_EQ(length, 1u);
+        EXPECT_EQ(length, DeclaredFrames(path));
+        const Channel channel = PlayNow(sound);
+        const std::vector<float> mix = Render(1024);
+        EXPECT_TRUE(std::all_of(mix.begin(), mix.end(), [](float aSample) { return aSample == 0.0f; }));
+        EXPECT_FALSE(IsPlaying(channel));
         EXPECT_EQ(sound->Release(), Result::Ok);
     }
 }
@@ -688,20 +716,17 @@ TEST_F(MixerTest, ASoundTakesTheRoomOfWhatDecodesNotOfWhatItsHeaderDeclares)
         // Room for a thread's new malloc arena (64 MiB of address space) and stack, far below
         // the 440 MB the declared frames would take.
         EXPECT_LT(TestSupport::AddressSpaceCeiling::CurrentBytes(), before + 200 * TestSupport::AddressSpaceCeiling::MEGABYTE);
-        if (path == declared)
+        // It streams: its length is the header's, and it plays what decodes, then ends.
+        EXPECT_EQ(length, static_cast<std::uint32_t>(MAX_SOUND_FRAMES));
+        const Channel channel = PlayNow(sound);
+        const std::size_t held = path == declared ? expected.size() : 0;
+        const std::vector<float> mix = Render(static_cast<int>(held / 2) + 1024);
+        for (std::size_t i = 0; i < mix.size(); ++i)
         {
-            ASSERT_EQ(length, expected.size() / 2);
-            PlayNow(sound);
-            const std::vector<float> mix = Render(static_cast<int>(length) + 10);
-            for (std::size_t i = 0; i < mix.size(); ++i)
-            {
-                ASSERT_EQ(mix[i], i < expected.size() ? expected[i] : 0.0f) << "sample " << i;
-            }
+            ASSERT_EQ(mix[i], i < held ? expected[i] : 0.0f) << "sample " << i;
         }
-        else
-        {
-            EXPECT_EQ(length, 1u);
-        }
+        EXPECT_FALSE(IsPlaying(channel));
+        EXPECT_LT(TestSupport::AddressSpaceCeiling::CurrentBytes(), before + 200 * TestSupport::AddressSpaceCeiling::MEGABYTE);
         EXPECT_EQ(sound->Release(), Result::Ok);
     }
 }
@@ -1069,4 +1094,250 @@ TEST_F(MixerTest, ALongSoundStreamsAcrossLoopsAndPitch)
         EXPECT_EQ(shot->Release(), Result::Ok);
         EXPECT_EQ(loop->Release(), Result::Ok);
     }
+}
+
+// The mixer never reads samples that are not published: a voice of a sound still decoding plays
+// nothing and stays at its start, then plays from its first frame once the samples are there.
+TEST_F(MixerTest, AVoiceWaitsSilentlyForItsSamplesThenPlaysFromItsStart)
+{
+    impl::Mixer mixer(4);
+    impl::SampleData samples;
+    samples.myFormat = impl::SampleFormat::Float;
+    samples.myChannels = 1;
+    impl::Mixer::VoiceId voice;
+    {
+        const std::lock_guard<std::mutex> lock(mixer.GetMutex());
+        voice = mixer.StartVoice(samples, nullptr, false);
+    }
+    std::vector<float> out(2 * 300, -99.0f);
+    for (int block = 0; block < 3; ++block)
+    {
+        mixer.Mix(out.data(), 300);
+        ASSERT_TRUE(std::all_of(out.begin(), out.end(), [](float aSample) { return aSample == 0.0f; })) << "block " << block;
+    }
+    constexpr std::uint32_t FRAMES = 200;
+    float* frames = static_cast<float*>(std::malloc((FRAMES + 1) * sizeof(float)));
+    ASSERT_NE(frames, nullptr);
+    for (std::uint32_t i = 0; i < FRAMES; ++i)
+    {
+        frames[i] = 0.001f * static_cast<float>(i + 1);
+    }
+    frames[FRAMES] = 0.0f;
+    samples.myFrames.reset(frames);
+    samples.myFrameCount = FRAMES;
+    samples.myIsReady.store(true, std::memory_order_release);
+    mixer.Mix(out.data(), 300);
+    for (std::uint32_t i = 0; i < 300; ++i)
+    {
+        const float wanted = i < FRAMES ? 0.001f * static_cast<float>(i + 1) : 0.0f;
+        ASSERT_EQ(out[2 * i], wanted) << "frame " << i;
+        ASSERT_EQ(out[2 * i + 1], wanted) << "frame " << i;
+    }
+    const std::lock_guard<std::mutex> lock(mixer.GetMutex());
+    EXPECT_EQ(mixer.FindVoice(voice.myIndex, voice.myGeneration), nullptr) << "the one-shot ended";
+}
+
+namespace
+{
+    int DecodeCount(System& aSystem)
+    {
+        int count = -1;
+        EXPECT_EQ(aSystem.GetDecodeCount(&count), Result::Ok);
+        return count;
+    }
+}
+
+// Making a sound reads its header and nothing more: its decode is asked for by its first play,
+// a prefetch or its length, once; a streamed sound is never decoded whole.
+TEST_F(MixerTest, AShortSoundIsDecodedOnlyOncePlayedOrPrefetched)
+{
+    std::vector<Sound*> sounds;
+    for (int i = 0; i < 4; ++i)
+    {
+        sounds.push_back(MakeSound(SoundFiles::Noise(4800, static_cast<std::uint32_t>(i) + 1)));
+    }
+    Sound* streamed = MakeSound(SoundFiles::Silence((STREAM_AFTER_SECONDS + 1) * 48000));
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(DecodeCount(*mySystem), 0);
+    EXPECT_EQ(streamed->Prefetch(), Result::Ok);
+    EXPECT_EQ(DecodeCount(*mySystem), 0);
+    EXPECT_EQ(sounds[0]->Prefetch(), Result::Ok);
+    EXPECT_EQ(sounds[0]->Prefetch(), Result::Ok);
+    EXPECT_EQ(DecodeCount(*mySystem), 1);
+    PlayNow(sounds[1]);
+    PlayNow(sounds[1]);
+    PlayNow(sounds[0]);
+    EXPECT_EQ(DecodeCount(*mySystem), 2);
+    std::uint32_t length = 0;
+    EXPECT_EQ(sounds[2]->GetLength(&length), Result::Ok);
+    EXPECT_EQ(length, 4800u);
+    EXPECT_EQ(DecodeCount(*mySystem), 3);
+    Render(1000);
+    EXPECT_EQ(DecodeCount(*mySystem), 3) << "the fourth was never asked for";
+    EXPECT_EQ(sounds[3]->Release(), Result::Ok);
+    EXPECT_EQ(DecodeCount(*mySystem), 3);
+}
+
+// Whether a sound's decode was done before its play, ran during it on a thread, was held back
+// there or was still queued when the mix began, a memory render gives the same samples.
+TEST_F(MixerTest, LazilyDecodedSoundsRenderTheSameSamplesAsDecodedOnes)
+{
+    enum class Before
+    {
+        Decoded,
+        Nothing,
+        Prefetched,
+        HeldBackOnAThread,
+    };
+    const std::string loopPath = (myFolder.Path() / "loop.flac").string();
+    const std::string shotPath = (myFolder.Path() / "shot.ogg").string();
+    ASSERT_TRUE(SoundFiles::Write(loopPath, SoundFiles::Tone(3000, 440.0f), 1, 44100, SoundFiles::Format::Flac));
+    ASSERT_TRUE(SoundFiles::Write(shotPath, MultiChannelNoise(20000, 2), 2, 48000, SoundFiles::Format::OggVorbis));
+    const auto run = [&](Before aBefore) {
+        DecodeGate gate(aBefore != Before::HeldBackOnAThread);
+        Sound* loop = nullptr;
+        Sound* shot = nullptr;
+        EXPECT_EQ(mySystem->CreateSound(loopPath.c_str(), MODE_LOOP_NORMAL, nullptr, &loop), Result::Ok);
+        EXPECT_EQ(mySystem->CreateSound(shotPath.c_str(), MODE_DEFAULT, nullptr, &shot), Result::Ok);
+        std::uint32_t length = 0;
+        switch (aBefore)
+        {
+        case Before::Decoded:
+            EXPECT_EQ(loop->GetLength(&length), Result::Ok);
+            EXPECT_EQ(shot->GetLength(&length), Result::Ok);
+            break;
+        case Before::Prefetched:
+            EXPECT_EQ(loop->Prefetch(), Result::Ok);
+            EXPECT_EQ(shot->Prefetch(), Result::Ok);
+            break;
+        default:
+            break;
+        }
+        const Channel a = PlayNow(loop);
+        a.SetPitch(1.37f);
+        const Channel b = PlayNow(shot);
+        Dsp* echo = MakeEcho(7.0f, 40.0f, -2.0f, -5.0f);
+        b.AddDsp(0, echo);
+        std::thread opener;
+        if (aBefore == Before::HeldBackOnAThread)
+        {
+            EXPECT_TRUE(gate.WaitForStarted(1));
+            opener = std::thread([&gate] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                gate.Open();
+            });
+        }
+        std::vector<float> mix = Render(24000);
+        if (opener.joinable())
+        {
+            opener.join();
+        }
+        EXPECT_FALSE(gate.HasTimedOut());
+        myMaster->Stop();
+        echo->Release();
+        loop->Release();
+        shot->Release();
+        return mix;
+    };
+    const std::vector<float> decoded = run(Before::Decoded);
+    EXPECT_GT(*std::max_element(decoded.begin(), decoded.end()), 0.2f);
+    EXPECT_GT(*std::max_element(decoded.begin() + 2 * 21000, decoded.end()), 0.2f) << "the loop plays on";
+    for (const Before before : {Before::Nothing, Before::Prefetched, Before::HeldBackOnAThread})
+    {
+        SCOPED_TRACE(static_cast<int>(before));
+        const std::vector<float> lazy = run(before);
+        ASSERT_EQ(lazy.size(), decoded.size());
+        for (std::size_t i = 0; i < lazy.size(); ++i)
+        {
+            ASSERT_EQ(lazy[i], decoded[i]) << "sample " << i;
+        }
+    }
+}
+
+// A streamed sound's later plays leave the file to the feeder: the play returns at once even when
+// the file has gone or changed, and such a channel plays silence and ends, while the play that
+// had the file already goes on.
+TEST_F(MixerTest, ALaterPlayOfAStreamLeavesItsFileToTheFeeder)
+{
+    constexpr int FRAMES = (STREAM_AFTER_SECONDS + 1) * 48000;
+    const std::vector<float> source = MultiChannelNoise(FRAMES, 2);
+    for (const bool isRemoved : {true, false})
+    {
+        SCOPED_TRACE(isRemoved ? "removed" : "replaced by another layout");
+        const std::filesystem::path path = myFolder.Path() / (isRemoved ? "removed.wav" : "replaced.wav");
+        ASSERT_TRUE(SoundFiles::Write(path, source, 2, 48000, SoundFiles::Format::FloatWav));
+        const std::vector<float> expected = DecodeWholeAsStereo(path.string());
+        for (const Mode mode : {MODE_DEFAULT, MODE_LOOP_NORMAL})
+        {
+            Sound* sound = nullptr;
+            ASSERT_EQ(mySystem->CreateSound(path.c_str(), mode, nullptr, &sound), Result::Ok);
+            const Channel first = PlayNow(sound);
+            std::filesystem::rename(path, path.string() + ".gone");
+            if (!isRemoved)
+            {
+                ASSERT_TRUE(SoundFiles::Write(path, SoundFiles::Tone(FRAMES, 440.0f), 1, 48000, SoundFiles::Format::Pcm16Wav));
+            }
+            Channel second;
+            ASSERT_EQ(mySystem->PlaySound(sound, nullptr, false, &second), Result::Ok);
+            EXPECT_TRUE(IsPlaying(second));
+            EXPECT_EQ(ChannelsPlaying(), 2);
+            const std::vector<float> mix = Render(3000);
+            for (std::size_t i = 0; i < mix.size(); ++i)
+            {
+                ASSERT_EQ(mix[i], expected[i]) << "sample " << i;
+            }
+            EXPECT_TRUE(IsPlaying(first));
+            EXPECT_FALSE(IsPlaying(second));
+            EXPECT_EQ(second.SetVolume(0.5f), Result::InvalidHandle);
+            ASSERT_EQ(sound->Release(), Result::Ok);
+            std::filesystem::remove(path);
+            std::filesystem::rename(path.string() + ".gone", path);
+        }
+    }
+}
+
+// A looping stream opens its file again at each pass; a file that has meanwhile changed its
+// layout would not fit the ring, and is played as silence rather than read.
+TEST_F(MixerTest, AStreamThatLoopsIntoAChangedFilePlaysSilence)
+{
+    constexpr int FRAMES = (STREAM_AFTER_SECONDS + 1) * 48000;
+    const std::filesystem::path path = myFolder.Path() / "loop.wav";
+    ASSERT_TRUE(SoundFiles::Write(path, SoundFiles::Tone(FRAMES, 440.0f), 1, 48000, SoundFiles::Format::Pcm16Wav));
+    const std::vector<float> expected = DecodeWholeAsStereo(path.string());
+    Sound* sound = nullptr;
+    ASSERT_EQ(mySystem->CreateSound(path.c_str(), MODE_LOOP_NORMAL, nullptr, &sound), Result::Ok);
+    const Channel channel = PlayNow(sound);
+    // Replaced as a whole, as a copy or an install would: the pass under way keeps its own file.
+    const std::filesystem::path other = myFolder.Path() / "other.wav";
+    ASSERT_TRUE(SoundFiles::Write(other, MultiChannelNoise(FRAMES, 2), 2, 48000, SoundFiles::Format::FloatWav));
+    std::filesystem::rename(other, path);
+    const std::vector<float> mix = Render(FRAMES + 48000);
+    for (std::size_t i = 0; i < expected.size(); ++i)
+    {
+        ASSERT_EQ(mix[i], expected[i]) << "sample " << i;
+    }
+    for (std::size_t i = expected.size(); i < mix.size(); ++i)
+    {
+        ASSERT_EQ(mix[i], 0.0f) << "sample " << i;
+    }
+    EXPECT_TRUE(IsPlaying(channel));
+}
+
+// A streamed sound's length is what its header declares, known without reading the file again:
+// the file may be gone, and may hold less than it declares.
+TEST_F(MixerTest, AStreamedSoundsLengthComesFromItsHeader)
+{
+    const std::filesystem::path whole = myFolder.Path() / "tenth.flac";
+    ASSERT_TRUE(SoundFiles::Write(whole, SoundFiles::Noise(4800), 1, 48000, SoundFiles::Format::Flac));
+    std::string bytes = TestSupport::ReadFileBytes(whole);
+    const std::string header = SoundFiles::FlacHeaderOnly(MAX_SOUND_FRAMES);
+    bytes.replace(18, 8, header.substr(18, 8));
+    const std::string declared = myFolder.Write("declares_20_minutes.flac", bytes).string();
+    Sound* sound = nullptr;
+    ASSERT_EQ(mySystem->CreateSound(declared.c_str(), MODE_DEFAULT, nullptr, &sound), Result::Ok);
+    std::filesystem::remove(declared);
+    std::uint32_t length = 0;
+    EXPECT_EQ(sound->GetLength(&length), Result::Ok);
+    EXPECT_EQ(length, static_cast<std::uint32_t>(MAX_SOUND_FRAMES));
+    EXPECT_EQ(DecodeCount(*mySystem), 0);
 }

@@ -5,6 +5,7 @@
 #include "sound/Sound.h"
 #include "sound/System.h"
 
+#include "DecodeGate.h"
 #include "ScopedEnvironment.h"
 #include "SoundFiles.h"
 #include "TemporaryFolder.h"
@@ -235,4 +236,49 @@ TEST(SoundDevice, LongSoundsStreamWhileTheDeviceMixes)
     EXPECT_FALSE(IsPlaying(shot));
     EXPECT_TRUE(IsPlaying(channels.front()));
     EXPECT_EQ(system->Release(), Result::Ok);
+}
+
+// A play never waits for its sound's decode: while the decode is held back the play has returned,
+// its channel plays (silently, at its start) and takes volume, pitch, pause and effects; once the
+// samples are published it plays through and ends in real time.
+TEST(SoundSystem, APlayReturnsAtOnceWhileItsDecodeIsHeldBack)
+{
+    for (const char* driverName : {"no-such-driver", "dummy"})
+    {
+        SCOPED_TRACE(driverName);
+        const ScopedEnvironment driver("SDL_AUDIODRIVER", driverName);
+        TestSupport::TemporaryFolder folder;
+        DecodeGate gate;
+        System* system = MakeDeviceSystem();
+        // 50 ms of sound.
+        Sound* sound = MakeSound(*system, folder, "short.wav", SoundFiles::Tone(2400, 440.0f), MODE_DEFAULT);
+        Channel channel;
+        const auto start = std::chrono::steady_clock::now();
+        ASSERT_EQ(system->PlaySound(sound, nullptr, false, &channel), Result::Ok);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+        ASSERT_TRUE(gate.WaitForStarted(1));
+        EXPECT_NE(gate.Threads().front(), std::this_thread::get_id());
+        int playing = 0;
+        EXPECT_EQ(system->GetChannelsPlaying(&playing), Result::Ok);
+        EXPECT_EQ(playing, 1);
+        EXPECT_EQ(channel.SetVolume(0.5f), Result::Ok);
+        EXPECT_EQ(channel.SetPitch(1.5f), Result::Ok);
+        EXPECT_EQ(channel.SetPaused(true), Result::Ok);
+        EXPECT_EQ(channel.SetPaused(false), Result::Ok);
+        Dsp* echo = nullptr;
+        ASSERT_EQ(system->CreateDspByType(DspType::Echo, &echo), Result::Ok);
+        EXPECT_EQ(channel.AddDsp(0, echo), Result::Ok);
+        // Four times the sound's length: a voice that played on would have ended.
+        const auto held = std::chrono::steady_clock::now() + std::chrono::milliseconds(200);
+        while (std::chrono::steady_clock::now() < held)
+        {
+            system->Update();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        EXPECT_TRUE(IsPlaying(channel));
+        gate.Open();
+        EXPECT_TRUE(WaitFor([&] { return !IsPlaying(channel); }, [&] { system->Update(); }));
+        EXPECT_FALSE(gate.HasTimedOut());
+        EXPECT_EQ(system->Release(), Result::Ok);
+    }
 }

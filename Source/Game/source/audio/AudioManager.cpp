@@ -68,11 +68,14 @@ AudioManager::AudioManager(Platform::Sound::OutputType anOutput)
 AudioManager::~AudioManager()
 {
     StopAll();
-    for (auto& [name, record] : mySounds)
     {
-        record.mySound->Release();
+        const std::lock_guard<std::mutex> lock(mySoundsMutex);
+        for (auto& [name, record] : mySounds)
+        {
+            record.mySound->Release();
+        }
+        mySounds.clear();
     }
-    mySounds.clear();
     if (myMasterEcho != nullptr)
     {
         myMasterEcho->Release();
@@ -141,11 +144,14 @@ void AudioManager::LoadSounds(const std::string& aPath)
             CommonUtilities::LogError(CommonUtilities::ComposeLine("Failed to load sound file: ", path));
             continue;
         }
-        if (const auto replaced = mySounds.find(name); replaced != mySounds.end())
         {
-            replaced->second.mySound->Release();
+            const std::lock_guard<std::mutex> lock(mySoundsMutex);
+            if (const auto replaced = mySounds.find(name); replaced != mySounds.end())
+            {
+                replaced->second.mySound->Release();
+            }
+            mySounds[name] = record;
         }
-        mySounds[name] = record;
         // The groups are read after the sounds, so an autoplay sound starts as itself, not
         // through a group.
         if (autoplay)
@@ -181,6 +187,15 @@ void AudioManager::LoadSoundGroups(const std::string& aPath)
         }
     }
     mySoundGroups = std::move(groups);
+}
+
+void AudioManager::PrefetchSounds()
+{
+    const std::lock_guard<std::mutex> lock(mySoundsMutex);
+    for (const auto& [name, record] : mySounds)
+    {
+        record.mySound->Prefetch();
+    }
 }
 
 void AudioManager::Play(const std::string& aGroup, bool aRandomPitch, float aVolume)

@@ -3,6 +3,7 @@
 #include "sound/Channel.h"
 #include "sound/SoundTypes.h"
 
+#include <mutex>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -23,7 +24,7 @@ namespace Platform::Sound
 // Plays every sound and piece of music by name: callers name a sound group of
 // "settings/LoadSounds.json" and each play picks one of its sounds at random. Keeps every live
 // channel by sound name for pausing, stopping and fading, and lets at most three sounds carry
-// an echo of their own. Main thread only.
+// an echo of their own. Main thread only, but for PrefetchSounds.
 class AudioManager
 {
 public:
@@ -43,6 +44,11 @@ public:
     void LoadSounds(const std::string& aPath);
     // "Player"."Sounds": group name to the names of its sounds, in place of the groups read before.
     void LoadSoundGroups(const std::string& aPath);
+
+    // Has every sound not decoded yet decoded on the sound system's own threads and returns at
+    // once, so a level does not start with its effects still to decode. The one call that may
+    // come from another thread: the level loader's task makes it.
+    void PrefetchSounds();
 
     void Play(const std::string& aGroup, bool aRandomPitch, float aVolume);
     // Stops everything, sets or removes the echo on the master group and starts the level's
@@ -119,6 +125,8 @@ private:
     Platform::Sound::ChannelGroup* myMasterGroup = nullptr;
     Platform::Sound::Dsp* myMasterEcho = nullptr;
     std::unordered_map<std::string, SoundRecord> mySounds;
+    // Taken to change mySounds and by PrefetchSounds, which reads it from the loader's task.
+    std::mutex mySoundsMutex;
     // Every channel started for a sound name that may still play, oldest first.
     std::unordered_map<std::string, std::vector<Platform::Sound::Channel>> myChannels;
     std::unordered_map<std::string, std::vector<std::string>> mySoundGroups;

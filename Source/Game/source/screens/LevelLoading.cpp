@@ -1,5 +1,6 @@
 #include "screens/LevelLoading.h"
 
+#include "audio/AudioManager.h"
 #include "level/LevelState.h"
 #include "shell/SceneState.h"
 #include "Log.h"
@@ -29,7 +30,12 @@ void LevelLoading::Start(std::unique_ptr<SceneState> aLevel, const std::string& 
     myLoadingLevel = std::move(aLevel);
     myScenePath = aScenePath;
     SceneState* const level = myLoadingLevel.get();
-    myLoadingFuture = std::async(std::launch::async, [level, aScenePath] { return level->LoadScene(aScenePath); });
+    myLoadingFuture = std::async(std::launch::async, [level, aScenePath] {
+        // The sound effects decode on the sound system's threads while the scene loads, so the
+        // level plays them decoded; the menu's own sounds decoded on their first play.
+        AudioManager::GetInstance().PrefetchSounds();
+        return level->LoadScene(aScenePath);
+    });
 }
 
 bool LevelLoading::IsReady() const

@@ -1,6 +1,7 @@
 #pragma once
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -17,14 +18,21 @@ namespace Platform::Sound::impl
     class SoundFile;
     struct SampleData;
 
-    // Decodes sound files on a few threads of its own, first in, first out, so sounds become
-    // ready in the order they were made. A decode is named by its sound; what waits for one
-    // or cancels it never reads the sound itself.
+    // Decodes sound files on a few threads of its own. A decode is held until someone asks for
+    // it: a prefetch queues it at the back, a play that needs it moves it to the front, and a
+    // caller that must have the samples now (a length, a memory render) runs it itself when no
+    // thread has begun it. A decode is named by its sound; what waits for one or cancels it
+    // never reads the sound itself. A finished decode publishes its samples through their ready
+    // flag.
     class DecodeQueue
     {
     public:
         // min(4, usable cores - 1) threads, at least one.
         static int DefaultThreadCount();
+        // Tests only: called on the thread about to decode a sound (not for cancelled decodes),
+        // before it reads the file, so a test can hold a decode back or watch the order. An
+        // empty function removes it.
+        static void SetDecodeHookForTests(std::function<void(const Sound*)> aHook);
 
         explicit DecodeQueue(int aThreadCount);
         // Cancels what has not finished and joins the threads.
@@ -32,9 +40,12 @@ namespace Platform::Sound::impl
         DecodeQueue(const DecodeQueue&) = delete;
         DecodeQueue& operator=(const DecodeQueue&) = delete;
 
-        // Queues the decode of aFile into someSamples; both stay untouched by the caller until
-        // Wait or Cancel for aSound returns.
-        void Submit(const Sound* aSound, std::unique_ptr<SoundFile> aFile, SampleData& someSamples);
+        // Keeps the decode of aFile into someSamples for when it is asked for; both stay
+        // untouched by the caller until Wait or Cancel for aSound returns.
+        void Add(const Sound* aSound, std::unique_ptr<SoundFile> aFile, SampleData& someSamples);
+        // Has aSound decoded on the threads and returns at once: at the back of the queue, or at
+        // its front when aIsUrgent. Nothing for a decode already running or done.
+        void Request(const Sound* aSound, bool aIsUrgent);
         // Returns once aSound's samples are complete (at once for a sound with no decode). A
         // decode that no thread has started yet runs on the caller's thread instead of waiting
         // for its turn.
@@ -42,6 +53,8 @@ namespace Platform::Sound::impl
         // Stops aSound's decode at its next block and waits for it; the samples hold what was
         // decoded so far, or one silent frame.
         void Cancel(const Sound* aSound);
+        // Decodes asked for (queued, or run on a caller) since the queue was made.
+        int CountRequested();
 
     private:
         struct Job;
@@ -57,7 +70,8 @@ namespace Platform::Sound::impl
         std::condition_variable myWork;
         std::condition_variable myFinished;
         std::deque<Job*> myQueue;
-        std::unordered_map<const Sound*, std::unique_ptr<Job>> myJobs; // queued or running
+        std::unordered_map<const Sound*, std::unique_ptr<Job>> myJobs; // held, queued or running
+        int myRequestedCount = 0;
         bool myIsStopping = false;
         std::vector<std::thread> myThreads;
     };

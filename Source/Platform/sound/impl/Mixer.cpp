@@ -95,6 +95,11 @@ namespace Platform::Sound::impl
         int RenderHeld(Voice& aVoice, float* someFrames, int aFrameCount, float aGain, bool& anEnded)
         {
             const SampleData& data = *aVoice.mySamples;
+            // Not decoded yet: the voice waits at its start, silent, and loses nothing.
+            if (!data.myIsReady.load(std::memory_order_acquire))
+            {
+                return 0;
+            }
             const SpanRenderer render = PickRenderer<ADD>(data.myFormat, data.myChannels);
             const std::uint64_t end = static_cast<std::uint64_t>(data.myFrameCount) << 32;
             int done = 0;
@@ -252,6 +257,17 @@ namespace Platform::Sound::impl
     int Mixer::CountActiveVoices() const
     {
         return static_cast<int>(std::count_if(myVoices.begin(), myVoices.end(), [](const Voice& aVoice) { return aVoice.myIsActive; }));
+    }
+
+    void Mixer::CollectUndecoded(std::vector<const Sound*>& someSounds) const
+    {
+        for (const Voice& voice : myVoices)
+        {
+            if (voice.myIsActive && voice.mySamples != nullptr && !voice.mySamples->myIsReady.load(std::memory_order_acquire))
+            {
+                someSounds.push_back(voice.mySound);
+            }
+        }
     }
 
     void Mixer::SetPitch(Voice& aVoice, float aPitch)

@@ -1,6 +1,7 @@
 #pragma once
 #include "sound/SoundTypes.h"
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -32,8 +33,9 @@ namespace Platform::Sound::impl
     // A file decoded into memory: interleaved frames at the file's rate in its own sample format,
     // followed by one guard frame (the first frame of a looping sound, silence after a one-shot)
     // so interpolation never reads past the end. The rate, the layout and the loop flag are known
-    // from the header; the frames and their count are written once by the decode, before any
-    // voice plays them.
+    // from the header; the frames and their count are written once by the decode, which then
+    // sets the ready flag. A voice may start before that: the mixer reads nothing of the frames
+    // until it sees the flag.
     struct SampleData
     {
         // From malloc, so the decode can grow and trim it in place.
@@ -43,6 +45,7 @@ namespace Platform::Sound::impl
         SampleFormat myFormat = SampleFormat::Float;
         std::uint8_t myChannels = OUTPUT_CHANNELS;
         bool myIsLooping = false;
+        std::atomic<bool> myIsReady{false};
     };
 
     class Stream;
@@ -113,6 +116,8 @@ namespace Platform::Sound::impl
         void StopVoice(Voice& aVoice);
         void StopAllVoices();
         int CountActiveVoices() const;
+        // Adds to someSounds the sound of every voice whose samples are not decoded yet.
+        void CollectUndecoded(std::vector<const Sound*>& someSounds) const;
         static void SetPitch(Voice& aVoice, float aPitch);
 
         GroupState& GetMaster() { return myMaster; }

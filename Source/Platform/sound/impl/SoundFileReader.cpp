@@ -192,18 +192,6 @@ namespace Platform::Sound::impl
         return std::max<sf_count_t>(read, 0);
     }
 
-    std::int64_t SoundFile::CountRemainingFrames()
-    {
-        std::vector<unsigned char> block(static_cast<std::size_t>(DECODE_BLOCK_FRAMES) * GetFrameBytes());
-        std::int64_t count = 0;
-        // libsndfile stops at the declared count, so this ends.
-        for (std::int64_t read = 0; (read = Read(block.data(), DECODE_BLOCK_FRAMES)) > 0;)
-        {
-            count += read;
-        }
-        return count;
-    }
-
     void SoundFile::Decode(SampleData& someSamples, const std::atomic<bool>& aCancel)
     {
         const std::size_t frameBytes = GetFrameBytes();

@@ -45,8 +45,6 @@ namespace Platform::Sound::impl
         // channels past the second are dropped). Returns the frames read; 0 at the end or on an
         // error.
         std::int64_t Read(void* someFrames, std::int64_t aFrameCount);
-        // Reads on to the end and counts the frames that decode.
-        std::int64_t CountRemainingFrames();
 
     private:
         SoundFile(void* aFile, std::int64_t aFrameCount, int aChannelCount, std::uint32_t aSampleRate, int aFileFormat);

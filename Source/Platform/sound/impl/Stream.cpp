@@ -17,15 +17,16 @@ namespace Platform::Sound::impl
         constexpr std::uint64_t MIN_READ_FRAMES = 1024;
     }
 
-    Stream::Stream(std::unique_ptr<SoundFile> aFile, std::string aPath, bool aIsLooping)
+    Stream::Stream(std::unique_ptr<SoundFile> aFile, std::string aPath, bool aIsLooping, const Layout& aLayout)
         : myFile(std::move(aFile)),
           myPath(std::move(aPath)),
           myIsLooping(aIsLooping),
-          myFormat(myFile->GetFormat()),
-          myChannels(myFile->GetStoredChannels()),
-          mySampleRate(myFile->GetSampleRate()),
-          myFrameBytes(myFile->GetFrameBytes()),
-          myCapacity(RING_FRAMES)
+          myFormat(aLayout.myFormat),
+          myChannels(aLayout.myChannels),
+          mySampleRate(aLayout.mySampleRate),
+          myFrameBytes(static_cast<std::size_t>(aLayout.myChannels) * (aLayout.myFormat == SampleFormat::Int16 ? sizeof(std::int16_t) : sizeof(float))),
+          myCapacity(RING_FRAMES),
+          myIsOpened(myFile != nullptr)
     {
         myRing.reset(std::malloc(myFrameBytes * myCapacity));
         if (!myRing)
@@ -54,12 +55,12 @@ namespace Platform::Sound::impl
             return read;
         }
         // The end of a loop: the file again from its start, opened afresh so it decodes to
-        // exactly what it gave the first time. A file that gave nothing, or is gone, loops
-        // silence.
+        // exactly what it gave the first time. A file that gave nothing, is gone or has changed
+        // its layout loops silence.
         myFile.reset();
         if (myPassFrames > 0)
         {
-            SoundFile::Open(myPath, myFile);
+            Reopen();
             read = myFile ? myFile->Read(FrameAt(myWriteCount), aCount) : 0;
         }
         myPassFrames = 0;
@@ -72,8 +73,28 @@ namespace Platform::Sound::impl
         return aCount;
     }
 
+    void Stream::Reopen()
+    {
+        SoundFile::Open(myPath, myFile);
+        if (myFile && (myFile->GetFormat() != myFormat || myFile->GetStoredChannels() != myChannels || myFile->GetSampleRate() != mySampleRate))
+        {
+            myFile.reset();
+        }
+    }
+
     void Stream::Fill()
     {
+        if (!myIsOpened)
+        {
+            // Here rather than in the play, so no caller waits for the file system.
+            myIsOpened = true;
+            Reopen();
+            if (!myFile)
+            {
+                // Gone or changed since the sound was made: one silent frame, then the end.
+                myIsLooping = false;
+            }
+        }
         while (!myHasEnded)
         {
             const std::uint64_t room = myCapacity - (myWriteCount - myRead.load(std::memory_order_acquire));

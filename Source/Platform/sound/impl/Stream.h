@@ -23,8 +23,19 @@ namespace Platform::Sound::impl
     public:
         static constexpr std::uint64_t NO_END = std::numeric_limits<std::uint64_t>::max();
 
-        // Plays aFile (open at its first frame) from the start; aPath opens it again for a loop.
-        Stream(std::unique_ptr<SoundFile> aFile, std::string aPath, bool aIsLooping);
+        // The layout of the file's header, as CreateSound read it.
+        struct Layout
+        {
+            SampleFormat myFormat = SampleFormat::Float;
+            int myChannels = OUTPUT_CHANNELS;
+            std::uint32_t mySampleRate = OUTPUT_RATE;
+        };
+
+        // Plays aFile (open at its first frame) from the start, or, when aFile is null, aPath,
+        // which the feeder opens before its first fill; aPath opens it again for a loop. A file
+        // that cannot be opened then, or no longer has aLayout, plays one silent frame and ends,
+        // looping or not.
+        Stream(std::unique_ptr<SoundFile> aFile, std::string aPath, bool aIsLooping, const Layout& aLayout);
         ~Stream();
         Stream(const Stream&) = delete;
         Stream& operator=(const Stream&) = delete;
@@ -51,6 +62,9 @@ namespace Platform::Sound::impl
     private:
         // Writes up to aCount frames at the write count; returns how many.
         std::int64_t Produce(std::int64_t aCount);
+        // Opens the path again into myFile; null when it fails or the file has changed layout
+        // (its frames would not fit the ring).
+        void Reopen();
         unsigned char* FrameAt(std::uint64_t aCount) const;
 
         std::unique_ptr<SoundFile> myFile;
@@ -64,6 +78,7 @@ namespace Platform::Sound::impl
         FrameBuffer myRing;
 
         // Feeder only.
+        bool myIsOpened;
         std::uint64_t myWriteCount = 0;
         std::uint64_t myPassFrames = 0; // frames of the file read since it was last opened
         bool myIsSilent = false;        // the file gave nothing: a loop of silence
