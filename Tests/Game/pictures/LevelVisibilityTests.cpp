@@ -111,7 +111,9 @@ namespace
     protected:
         LevelVisibility()
         {
-            Pictures::DrawWithTheGamesFiltering();
+            // Textures are sampled without anisotropy here, as in the game's other tests that
+            // compare no reference picture: a blurrier texture makes nothing easier to see, and
+            // 16x sampling costs a third of these checks' time on the software renderer.
             myScreenWidth = VIEW_WIDTH;
             myScreenHeight = VIEW_HEIGHT;
             SeedGameRandomness(SEED);

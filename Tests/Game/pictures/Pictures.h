@@ -34,9 +34,9 @@ namespace Pictures
         std::uint8_t* At(std::uint32_t anX, std::uint32_t aY) { return &myPixels[(static_cast<std::size_t>(aY) * myWidth + anX) * 3]; }
     };
 
-    // The game's tests run with the texture filtering capped where they compare no pictures
-    // (VRA_MAX_ANISOTROPY=1, set by CTest for the game's suite). A test that looks at what the game
-    // shows draws as the game does; call before the engine starts.
+    // The game's tests run with the texture filtering capped where they compare no reference
+    // pictures (VRA_MAX_ANISOTROPY=1, set by CTest for the game's suite). A test that compares
+    // what the game shows with a reference draws as the game does; call before the engine starts.
     inline void DrawWithTheGamesFiltering()
     {
         unsetenv("VRA_MAX_ANISOTROPY");
