@@ -12,10 +12,11 @@ namespace
     constexpr std::uint32_t WIDTH = 320;
     constexpr std::uint32_t HEIGHT = 180;
 
-    class SpeedrunTimerTest : public GameTestSupport::GameEngineTest
+    // The timer laid out on an engine of the given size, with the game's font and a plain bar.
+    class TimerOnEngine : public GameTestSupport::GameEngineTest
     {
     protected:
-        SpeedrunTimerTest() : GameEngineTest(WIDTH, HEIGHT) {}
+        TimerOnEngine(std::uint32_t aWidth, std::uint32_t aHeight) : GameEngineTest(aWidth, aHeight) {}
 
         void SetUp() override
         {
@@ -25,14 +26,20 @@ namespace
             myTimer.Init();
         }
 
+        SpeedrunTimer myTimer;
+    };
+
+    class SpeedrunTimerTest : public TimerOnEngine
+    {
+    protected:
+        SpeedrunTimerTest() : TimerOnEngine(WIDTH, HEIGHT) {}
+
         // A row of the bar on screen: at this small size its upper part lies above the screen.
         int BarRow() const
         {
             const Vra::Sprite2DInstanceData& bar = myTimer.GetBarSprite();
             return static_cast<int>(bar.myPosition.y - bar.mySize.y * 0.25f);
         }
-
-        SpeedrunTimer myTimer;
     };
 
     struct ShownTime
@@ -184,22 +191,17 @@ namespace
     constexpr std::uint32_t LARGE_WIDTH = 1280;
     constexpr std::uint32_t LARGE_HEIGHT = 720;
 
-    class SpeedrunTimerPictureTest : public GameTestSupport::GameEngineTest
+    class SpeedrunTimerPictureTest : public TimerOnEngine
     {
     protected:
-        SpeedrunTimerPictureTest() : GameEngineTest(LARGE_WIDTH, LARGE_HEIGHT) {}
+        SpeedrunTimerPictureTest() : TimerOnEngine(LARGE_WIDTH, LARGE_HEIGHT) {}
 
         void SetUp() override
         {
-            GameEngineTest::SetUp();
-            AddFont("CinzelDecorative-Bold.ttf");
-            AddSprite(SpeedrunTimer::BAR_TEXTURE, GameTestSupport::BLACK);
-            myTimer.Init();
+            TimerOnEngine::SetUp();
             SpeedrunTimer::ToggleVisible();
             SpeedrunTimer::SetDisplayActive(true);
         }
-
-        SpeedrunTimer myTimer;
     };
 
     struct Box

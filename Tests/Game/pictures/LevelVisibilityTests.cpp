@@ -89,24 +89,7 @@ namespace
         return changed;
     }
 
-    struct VisibleLevel
-    {
-        const char* myName;
-        const char* myScenePath;
-    };
-
-    void PrintTo(const VisibleLevel& aLevel, std::ostream* anOut)
-    {
-        *anOut << aLevel.myScenePath;
-    }
-
-    constexpr VisibleLevel LEVELS[] = {
-        { "Forest", "levels/level1.vrs" },
-        { "Cave", "levels/level_2_01.vrs" },
-        { "Summit", "levels/level_3_01.vrs" },
-    };
-
-    class LevelVisibility : public ContentGameTest, public ::testing::WithParamInterface<VisibleLevel>
+    class LevelVisibility : public ContentGameTest, public ::testing::WithParamInterface<LevelScene>
     {
     protected:
         LevelVisibility()
@@ -435,8 +418,8 @@ namespace
         EXPECT_EQ(ContentProblems(gameLog), "");
     }
 
-    INSTANTIATE_TEST_SUITE_P(Levels, LevelVisibility, ::testing::ValuesIn(LEVELS),
-                             [](const ::testing::TestParamInfo<VisibleLevel>& anInfo) { return std::string(anInfo.param.myName); });
+    INSTANTIATE_TEST_SUITE_P(Levels, LevelVisibility, ::testing::ValuesIn(LEVEL_SCENES),
+                             NameOfLevel);
 
     // The forest and the cave hold feathers (the summit's bird has every ability).
     class FeatherVisibility : public LevelVisibility
@@ -472,8 +455,8 @@ namespace
         EXPECT_EQ(ContentProblems(gameLog), "");
     }
 
-    INSTANTIATE_TEST_SUITE_P(Levels, FeatherVisibility, ::testing::Values(LEVELS[0], LEVELS[1]),
-                             [](const ::testing::TestParamInfo<VisibleLevel>& anInfo) { return std::string(anInfo.param.myName); });
+    INSTANTIATE_TEST_SUITE_P(Levels, FeatherVisibility, ::testing::Values(LEVEL_SCENES[0], LEVEL_SCENES[1]),
+                             NameOfLevel);
 
     // The fox of the forest is seen while its attack can hurt.
     class FoxVisibility : public LevelVisibility
@@ -521,8 +504,8 @@ namespace
         EXPECT_EQ(ContentProblems(gameLog), "");
     }
 
-    INSTANTIATE_TEST_SUITE_P(Forest, FoxVisibility, ::testing::Values(LEVELS[0]),
-                             [](const ::testing::TestParamInfo<VisibleLevel>& anInfo) { return std::string(anInfo.param.myName); });
+    INSTANTIATE_TEST_SUITE_P(Forest, FoxVisibility, ::testing::Values(LEVEL_SCENES[0]),
+                             NameOfLevel);
 
 
     // The check names what scenery hides: an opaque front sprite laid over an icicle, a box that
@@ -557,6 +540,6 @@ namespace
         }
     }
 
-    INSTANTIATE_TEST_SUITE_P(Forest, HiddenSight, ::testing::Values(LEVELS[0]),
-                             [](const ::testing::TestParamInfo<VisibleLevel>& anInfo) { return std::string(anInfo.param.myName); });
+    INSTANTIATE_TEST_SUITE_P(Forest, HiddenSight, ::testing::Values(LEVEL_SCENES[0]),
+                             NameOfLevel);
 }

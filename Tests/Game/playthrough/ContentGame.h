@@ -13,6 +13,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <ostream>
+#include <string>
 #include <iostream>
 #include <memory>
 #include <mutex>
@@ -35,6 +37,30 @@ namespace ContentGame
     // As the main loop sets up its sweep.
     inline constexpr float TRANSITION_SPEED = 0.7f;
     inline constexpr float TRANSITION_ACCELERATION = 1.5f;
+
+    // The three levels of the content pack, by the name their tests are known by.
+    struct LevelScene
+    {
+        const char* myName;
+        const char* myScenePath;
+    };
+
+    inline void PrintTo(const LevelScene& aLevel, std::ostream* anOut)
+    {
+        *anOut << aLevel.myName << " (" << aLevel.myScenePath << ")";
+    }
+
+    inline constexpr LevelScene LEVEL_SCENES[] = {
+        { "Forest", "levels/level1.vrs" },
+        { "Cave", "levels/level_2_01.vrs" },
+        { "Summit", "levels/level_3_01.vrs" },
+    };
+
+    // A parameterised test's name: its level's.
+    inline std::string NameOfLevel(const ::testing::TestParamInfo<LevelScene>& anInfo)
+    {
+        return anInfo.param.myName;
+    }
 
     // The build's game asset folder; sprites, fonts and engine textures lie in <bin>/data.
     inline fs::path GameAssets()

@@ -18,26 +18,9 @@ namespace
 {
     using namespace ContentGame;
 
-    struct LevelCase
-    {
-        const char* myName;
-        const char* myScenePath;
-    };
-
-    void PrintTo(const LevelCase& aCase, std::ostream* anOut)
-    {
-        *anOut << aCase.myName << " (" << aCase.myScenePath << ")";
-    }
-
-    constexpr LevelCase LEVELS[] = {
-        { "Forest", "levels/level1.vrs" },
-        { "Cave", "levels/level_2_01.vrs" },
-        { "Final", "levels/level_3_01.vrs" },
-    };
-
     constexpr int RUN_FRAMES = 300;
 
-    class ContentResolution : public ContentGameTest, public ::testing::WithParamInterface<LevelCase>
+    class ContentResolution : public ContentGameTest, public ::testing::WithParamInterface<LevelScene>
     {
     };
 
@@ -61,7 +44,7 @@ namespace
 
     TEST_P(ContentResolution, TheLevelRunsOnTheContentPackWithNothingMissing)
     {
-        const LevelCase& level = GetParam();
+        const LevelScene& level = GetParam();
         std::set<std::string> models;
         std::set<std::string> textures;
         const fs::path folder = GameAssets() / fs::path(level.myScenePath).replace_extension(".leveldata");
@@ -109,6 +92,5 @@ namespace
         EXPECT_EQ(textureManager.GetPlaceholderPaths(), std::vector<std::string>());
     }
 
-    INSTANTIATE_TEST_SUITE_P(Levels, ContentResolution, ::testing::ValuesIn(LEVELS),
-                             [](const ::testing::TestParamInfo<LevelCase>& anInfo) { return std::string(anInfo.param.myName); });
+    INSTANTIATE_TEST_SUITE_P(Levels, ContentResolution, ::testing::ValuesIn(LEVEL_SCENES), NameOfLevel);
 }

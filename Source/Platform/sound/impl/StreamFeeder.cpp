@@ -45,19 +45,7 @@ namespace Platform::Sound::impl
         return stream;
     }
 
-    void StreamFeeder::FillAll()
-    {
-        Fill();
-    }
-
-    int StreamFeeder::CountStreams()
-    {
-        const std::lock_guard<std::mutex> fillLock(myFillMutex);
-        const std::lock_guard<std::mutex> lock(myMutex);
-        return static_cast<int>(myStreams.size() + myNewStreams.size());
-    }
-
-    std::size_t StreamFeeder::Fill()
+    std::size_t StreamFeeder::FillAll()
     {
         const std::lock_guard<std::mutex> fillLock(myFillMutex);
         {
@@ -81,7 +69,7 @@ namespace Platform::Sound::impl
     {
         while (true)
         {
-            const std::size_t left = Fill();
+            const std::size_t left = FillAll();
             std::unique_lock<std::mutex> lock(myMutex);
             const auto isWanted = [this] { return myIsStopping || !myNewStreams.empty(); };
             if (left == 0)

@@ -24,13 +24,11 @@ namespace Platform::Sound::impl
 
         // Takes aStream and has it filled soon (at once on the thread).
         Stream& Add(std::unique_ptr<Stream> aStream);
-        // Frees the finished streams and fills the others, on the caller's thread.
-        void FillAll();
-        int CountStreams();
+        // Frees the finished streams and fills the others, on the caller's thread; returns how
+        // many are left.
+        std::size_t FillAll();
 
     private:
-        // Returns the streams left.
-        std::size_t Fill();
         void RunThread();
 
         // Held only for moments, so a play never waits for a decode.
