@@ -136,7 +136,8 @@ namespace Platform::Gpu
         }
         auto buffer = std::make_shared<Buffer>(myState, aDesc);
         std::vector<std::byte>& shadow = impl::Backend::GetShadow(*buffer);
-        if (anInitialData != nullptr && anInitialData->mySysMem != nullptr)
+        const bool hasInitialData = anInitialData != nullptr && anInitialData->mySysMem != nullptr;
+        if (hasInitialData)
         {
             const auto* bytes = static_cast<const std::byte*>(anInitialData->mySysMem);
             shadow.assign(bytes, bytes + aDesc.myByteWidth);
@@ -146,7 +147,9 @@ namespace Platform::Gpu
         {
             shadow.resize(aDesc.myByteWidth);
         }
-        if (myState->IsOnDeviceThread())
+        // A buffer without contents gets its GL store when first used: the driver clears a new
+        // store, which for a large buffer no frame may ever need costs more than the rest.
+        if (hasInitialData && myState->IsOnDeviceThread())
         {
             impl::Backend::Realize(*buffer);
         }

@@ -73,20 +73,23 @@ namespace Platform::Gpu
             return Result::Fail;
         }
         SDL_GLContext context = impl::CreateGlContext(window);
-        Result result = Result::Fail;
-        if (context != nullptr)
+        if (context == nullptr)
         {
-            *aFactory = std::make_shared<Factory>(std::vector<AdapterDesc>{DescribeCurrentRenderer()});
-            SDL_GL_MakeCurrent(window, nullptr);
-            SDL_GL_DeleteContext(context);
-            result = Result::Ok;
+            SDL_DestroyWindow(window);
+            if (previousContext != nullptr)
+            {
+                SDL_GL_MakeCurrent(previousWindow, previousContext);
+            }
+            return Result::Fail;
         }
-        SDL_DestroyWindow(window);
+        std::vector<AdapterDesc> adapters{DescribeCurrentRenderer()};
+        SDL_GL_MakeCurrent(window, nullptr);
         if (previousContext != nullptr)
         {
             SDL_GL_MakeCurrent(previousWindow, previousContext);
         }
-        return result;
+        *aFactory = std::make_shared<Factory>(std::move(adapters), std::make_shared<impl::ProbeContext>(window, context));
+        return Result::Ok;
     }
 
     Result Factory::EnumAdapters(uint32_t anIndex, Ref<Adapter>* anAdapter) const
@@ -99,7 +102,7 @@ namespace Platform::Gpu
         {
             return Result::InvalidArgument;
         }
-        *anAdapter = std::make_shared<Adapter>(myAdapters[anIndex]);
+        *anAdapter = std::make_shared<Adapter>(myAdapters[anIndex], myProbe);
         return Result::Ok;
     }
 }

@@ -91,6 +91,79 @@ TEST(RealWindow, ShowsTheClearColour)
     window.Close();
 }
 
+// A buffer of another size than the window (until the resize reaches the swap chain) is
+// stretched over the whole window, nearest texel, its top-left quarter still top left.
+TEST(RealWindow, ABufferOfAnotherSizeFillsTheWindowTheRightWayUp)
+{
+    const bool required = std::getenv("VRA_REQUIRE_DISPLAY") != nullptr;
+    Vra::EngineConfiguration configuration;
+    configuration.myWindowSize = {160, 120};
+    configuration.myTitle = "Stretched buffer check";
+    Vra::WindowHandler window;
+    ASSERT_TRUE(window.Create(configuration, configuration.myInstanceHandle, configuration.myWindowHandle));
+    Vra::DX11 device;
+    ASSERT_TRUE(device.Init(window));
+    ASSERT_TRUE(SUCCEEDED(Vra::DX11::SwapChain->ResizeBuffers(0, 40, 30, Platform::Gpu::Format::UNKNOWN, 0)));
+    Platform::Gpu::Ref<Platform::Gpu::Texture2D> buffer;
+    ASSERT_TRUE(SUCCEEDED(Vra::DX11::SwapChain->GetBuffer(0, &buffer)));
+    // Bytes blue, green, red, alpha: the top-left quarter red, the rest green.
+    std::vector<std::uint8_t> texels(40 * 30 * 4, 0);
+    for (int y = 0; y < 30; ++y)
+    {
+        for (int x = 0; x < 40; ++x)
+        {
+            std::uint8_t* texel = &texels[(static_cast<std::size_t>(y) * 40 + x) * 4];
+            texel[x < 20 && y < 15 ? 2 : 1] = 255;
+            texel[3] = 255;
+        }
+    }
+
+    std::vector<std::uint8_t> pixels;
+    int width = 0;
+    int height = 0;
+    bool captured = false;
+    for (int frame = 0; frame < 10 && !captured; ++frame)
+    {
+        Platform::Message message;
+        while (Platform::PeekMessage(message, nullptr, 0, 0, Platform::PM_REMOVE))
+        {
+            Platform::DispatchMessage(message);
+        }
+        Vra::DX11::Context->UpdateSubresource(buffer, 0, nullptr, texels.data(), 40 * 4, 0);
+        ASSERT_TRUE(SUCCEEDED(Vra::DX11::SwapChain->Present(0, 0)));
+        captured = Platform::CaptureWindow(window.GetWindowHandle(), pixels, width, height) && frame >= 2;
+    }
+    if (!captured)
+    {
+        window.Close();
+        if (required)
+        {
+            FAIL() << "no X display to show the window on";
+        }
+        GTEST_SKIP() << "no X display (run under xvfb-run)";
+    }
+    ASSERT_EQ(width, 160);
+    ASSERT_EQ(height, 120);
+    // Captured bytes are red, green, blue, alpha.
+    const auto isRed = [&](int anX, int aY) {
+        const std::uint8_t* pixel = &pixels[(static_cast<std::size_t>(aY) * width + anX) * 4];
+        return pixel[0] == 255 && pixel[1] == 0;
+    };
+    const auto isGreen = [&](int anX, int aY) {
+        const std::uint8_t* pixel = &pixels[(static_cast<std::size_t>(aY) * width + anX) * 4];
+        return pixel[0] == 0 && pixel[1] == 255;
+    };
+    for (const auto& [x, y] : {std::pair{0, 0}, std::pair{79, 59}, std::pair{40, 30}})
+    {
+        EXPECT_TRUE(isRed(x, y)) << x << ", " << y;
+    }
+    for (const auto& [x, y] : {std::pair{80, 0}, std::pair{0, 60}, std::pair{159, 119}, std::pair{80, 60}})
+    {
+        EXPECT_TRUE(isGreen(x, y)) << x << ", " << y;
+    }
+    window.Close();
+}
+
 // A capture whose copy of the pixels cannot be allocated gives back the X image it took first.
 // On a 16-bit display the X image is half the size of its RGBA copy, so an address-space limit
 // can let the one through and refuse the other ("WindowCaptureUnder16BitXvfb" runs it so).

@@ -1,6 +1,8 @@
 #include "GpuTestSupport.h"
 
 #include "gpu/Factory.h"
+#include "gpu/impl/GlContext.h"
+#include "window/impl/SdlWindow.h"
 #include "window/Window.h"
 
 using namespace Platform::Gpu;
@@ -81,3 +83,70 @@ TEST(Factory, OffersTheGlRendererAsTheOnlyAdapter)
     EXPECT_FALSE(desc.myDescription.empty());
     EXPECT_EQ(factory->EnumAdapters(1, &adapter), Result::NotFound);
 }
+
+// The first device made for the factory's adapter works in the context the factory asked the
+// driver through; the next one gets a context of its own, and both draw.
+TEST(Factory, TheFirstDeviceForItsAdapterTakesTheFactorysContext)
+{
+    Ref<Factory> factory;
+    ASSERT_TRUE(SUCCEEDED(Factory::Create(&factory)));
+    Ref<Adapter> adapter;
+    ASSERT_TRUE(SUCCEEDED(factory->EnumAdapters(0, &adapter)));
+    ASSERT_TRUE(adapter->GetProbeContext());
+
+    Platform::WindowHandle windows[2] = {MakeWindow(32, 16), MakeWindow(16, 8)};
+    Ref<SwapChain> swapChains[2];
+    Ref<Device> devices[2];
+    Ref<DeviceContext> contexts[2];
+    for (int index = 0; index < 2; ++index)
+    {
+        ASSERT_NE(windows[index], nullptr);
+        SwapChainDesc desc;
+        desc.myOutputWindow = windows[index];
+        ASSERT_TRUE(SUCCEEDED(CreateDeviceAndSwapChain(adapter.get(), desc, &swapChains[index], &devices[index], &contexts[index])));
+        // Taken by the first device: nothing is left for anyone else.
+        SDL_GLContext left = adapter->GetProbeContext()->TakeFor(Platform::impl::GetSdlWindow(windows[index]));
+        EXPECT_EQ(left, nullptr) << "after device " << index;
+        if (left != nullptr)
+        {
+            SDL_GL_DeleteContext(left);
+        }
+    }
+    for (int index = 0; index < 2; ++index)
+    {
+        Ref<Texture2D> buffer;
+        ASSERT_TRUE(SUCCEEDED(swapChains[index]->GetBuffer(0, &buffer)));
+        Ref<RenderTargetView> view;
+        ASSERT_TRUE(SUCCEEDED(devices[index]->CreateRenderTargetView(buffer, nullptr, &view)));
+        const float color[4] = {index == 0 ? 1.0f : 0.0f, 0.0f, index == 0 ? 0.0f : 1.0f, 1.0f};
+        contexts[index]->ClearRenderTargetView(view, color);
+        EXPECT_TRUE(SUCCEEDED(swapChains[index]->Present(0, 0)));
+        const auto bytes = GpuTestSupport::ReadBack(*devices[index], buffer);
+        EXPECT_EQ(bytes[0], index == 0 ? 0 : 255) << "device " << index;
+        EXPECT_EQ(bytes[2], index == 0 ? 255 : 0) << "device " << index;
+    }
+    for (int index = 1; index >= 0; --index)
+    {
+        swapChains[index].reset();
+        contexts[index].reset();
+        devices[index].reset();
+        Platform::DestroyWindow(windows[index]);
+    }
+}
+
+// A factory whose context no device took lets it go with its last holder.
+TEST(Factory, AnUntakenContextGoesWithTheFactory)
+{
+    Ref<Factory> factory;
+    ASSERT_TRUE(SUCCEEDED(Factory::Create(&factory)));
+    std::weak_ptr<Platform::Gpu::impl::ProbeContext> probe;
+    {
+        Ref<Adapter> adapter;
+        ASSERT_TRUE(SUCCEEDED(factory->EnumAdapters(0, &adapter)));
+        probe = adapter->GetProbeContext();
+    }
+    EXPECT_FALSE(probe.expired());
+    factory.reset();
+    EXPECT_TRUE(probe.expired());
+}
+

@@ -28,6 +28,47 @@ namespace Platform::Gpu::impl
 
     namespace
     {
+        // A triangle over the whole viewport; each window pixel takes the nearest texel of the
+        // image, whose top row comes first, to the window, whose bottom row comes first.
+        // sizes: the image's width and height, then the window's.
+        constexpr const char* PRESENT_VERTEX_SOURCE = R"(#version 450 core
+void main()
+{
+    const vec2 corner = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2);
+    gl_Position = vec4(corner * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+        constexpr const char* PRESENT_PIXEL_SOURCE = R"(#version 450 core
+layout(binding = 0) uniform sampler2D image;
+layout(location = 0) uniform ivec4 sizes;
+layout(location = 0) out vec4 color;
+void main()
+{
+    const ivec2 texel = ivec2(floor(gl_FragCoord.xy * vec2(sizes.xy) / vec2(sizes.zw)));
+    color = texelFetch(image, ivec2(texel.x, sizes.y - 1 - texel.y), 0);
+}
+)";
+
+        GLuint CompileStage(GLenum aStage, const char* aSource)
+        {
+            const GLuint shader = glCreateShader(aStage);
+            glShaderSource(shader, 1, &aSource, nullptr);
+            glCompileShader(shader);
+            GLint compiled = GL_FALSE;
+            glGetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
+            if (compiled != GL_TRUE)
+            {
+                char log[2048] = {};
+                glGetShaderInfoLog(shader, sizeof(log), nullptr, log);
+                CommonUtilities::Log(CommonUtilities::LogSeverity::Error,
+                                     CommonUtilities::ComposeLine("GPU: compiling the present shader failed: ", log),
+                                     CommonUtilities::LogStream::StandardError);
+                glDeleteShader(shader);
+                return 0;
+            }
+            return shader;
+        }
+
         void GLAPIENTRY ReportGlMessage(GLenum, GLenum aType, GLuint, GLenum, GLsizei, const GLchar* aMessage, const void*)
         {
             if (aType == GL_DEBUG_TYPE_ERROR)
@@ -102,6 +143,8 @@ namespace Platform::Gpu::impl
                 glDeleteProgram(program);
             }
             myPrograms.clear();
+            glDeleteProgram(myPresentProgram);
+            myPresentProgram = 0;
         }
         myIsAlive.store(false);
         SDL_GL_MakeCurrent(myWindow, nullptr);
@@ -221,6 +264,43 @@ namespace Platform::Gpu::impl
         glDetachShader(program, Backend::GetName(aVertexShader));
         glDetachShader(program, Backend::GetName(aPixelShader));
         myPrograms.emplace(key, program);
+        return program;
+    }
+
+    GLuint DeviceState::GetPresentProgram()
+    {
+        if (myPresentProgram != 0 || myIsPresentProgramFailed)
+        {
+            return myPresentProgram;
+        }
+        myIsPresentProgramFailed = true;
+        const GLuint vertex = CompileStage(GL_VERTEX_SHADER, PRESENT_VERTEX_SOURCE);
+        const GLuint pixel = vertex != 0 ? CompileStage(GL_FRAGMENT_SHADER, PRESENT_PIXEL_SOURCE) : 0;
+        if (pixel == 0)
+        {
+            glDeleteShader(vertex);
+            return 0;
+        }
+        const GLuint program = glCreateProgram();
+        glAttachShader(program, vertex);
+        glAttachShader(program, pixel);
+        glLinkProgram(program);
+        glDeleteShader(vertex);
+        glDeleteShader(pixel);
+        GLint linked = GL_FALSE;
+        glGetProgramiv(program, GL_LINK_STATUS, &linked);
+        if (linked != GL_TRUE)
+        {
+            char log[2048] = {};
+            glGetProgramInfoLog(program, sizeof(log), nullptr, log);
+            CommonUtilities::Log(CommonUtilities::LogSeverity::Error,
+                                 CommonUtilities::ComposeLine("GPU: linking the present shader failed: ", log),
+                                 CommonUtilities::LogStream::StandardError);
+            glDeleteProgram(program);
+            return 0;
+        }
+        myPresentProgram = program;
+        myIsPresentProgramFailed = false;
         return program;
     }
 }

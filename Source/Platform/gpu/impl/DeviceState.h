@@ -40,6 +40,10 @@ namespace Platform::Gpu::impl
         // The program linking a vertex and a pixel shader, linked on first use; 0 when linking fails.
         GLuint GetProgram(Shader& aVertexShader, Shader& aPixelShader);
 
+        // The program that draws a 2D colour texture into the window turned upside down (see
+        // SwapChain::Present); linked on first use, 0 when it cannot be.
+        GLuint GetPresentProgram();
+
         SDL_Window* GetWindow() const { return myWindow; }
         const std::string& GetRendererName() const { return myRendererName; }
 
@@ -61,6 +65,9 @@ namespace Platform::Gpu::impl
 
         std::mutex myQueueMutex;
         std::vector<std::pair<GlObjectKind, GLuint>> myQueue;
+
+        GLuint myPresentProgram = 0;
+        bool myIsPresentProgramFailed = false;
 
         std::mutex myProgramMutex;
         std::map<std::pair<uint64_t, uint64_t>, GLuint> myPrograms;

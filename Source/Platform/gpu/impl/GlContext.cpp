@@ -47,4 +47,34 @@ namespace Platform::Gpu::impl
         }
         return SDL_CreateWindow("", 0, 0, 16, 16, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
     }
+
+    ProbeContext::ProbeContext(SDL_Window* aHiddenWindow, SDL_GLContext aContext) : myHiddenWindow(aHiddenWindow), myContext(aContext)
+    {
+    }
+
+    ProbeContext::~ProbeContext()
+    {
+        if (myContext != nullptr)
+        {
+            SDL_GL_DeleteContext(myContext);
+        }
+        if (myHiddenWindow != nullptr)
+        {
+            SDL_DestroyWindow(myHiddenWindow);
+        }
+    }
+
+    SDL_GLContext ProbeContext::TakeFor(SDL_Window* aWindow)
+    {
+        const std::lock_guard lock(myMutex);
+        if (myContext == nullptr || aWindow == nullptr || SDL_GL_MakeCurrent(aWindow, myContext) != 0)
+        {
+            return nullptr;
+        }
+        SDL_GLContext taken = myContext;
+        myContext = nullptr;
+        SDL_DestroyWindow(myHiddenWindow);
+        myHiddenWindow = nullptr;
+        return taken;
+    }
 }
