@@ -16,11 +16,19 @@ FullscreenPixelateEffect::FullscreenPixelateEffect(float aPixelSize) : myPixelSi
 bool FullscreenPixelateEffect::Init(const char* aPixelShaderName)
 {
     myConstantBuffer = Vra::CreateDynamicConstantBuffer(sizeof(Constants));
-    if (!myConstantBuffer)
+    if (!myConstantBuffer || !Vra::DX11::SwapChain)
     {
         return false;
     }
+    return FullscreenEffect::Init(aPixelShaderName);
+}
 
+bool FullscreenPixelateEffect::MakeSourceTexture()
+{
+    if (myRenderTargetView)
+    {
+        return true;
+    }
     Ref<Texture2D> backBuffer;
     if (!Vra::DX11::SwapChain || FAILED(Vra::DX11::SwapChain->GetBuffer(0, &backBuffer)) || !backBuffer)
     {
@@ -36,26 +44,43 @@ bool FullscreenPixelateEffect::Init(const char* aPixelShaderName)
     description.myArraySize = 1;
     description.myUsage = Usage::Default;
     description.myBindFlags = BIND_SHADER_RESOURCE | BIND_RENDER_TARGET | BIND_UNORDERED_ACCESS;
-    if (FAILED(Vra::DX11::Device->CreateTexture2D(description, nullptr, &mySourceTexture)))
+    Ref<Texture2D> texture;
+    Ref<ShaderResourceView> shaderResourceView;
+    Ref<RenderTargetView> renderTargetView;
+    if (FAILED(Vra::DX11::Device->CreateTexture2D(description, nullptr, &texture)) ||
+        FAILED(Vra::DX11::Device->CreateShaderResourceView(texture, nullptr, &shaderResourceView)) ||
+        FAILED(Vra::DX11::Device->CreateRenderTargetView(texture, nullptr, &renderTargetView)))
     {
         return false;
     }
-    if (FAILED(Vra::DX11::Device->CreateShaderResourceView(mySourceTexture, nullptr, &myShaderResourceView)))
-    {
-        return false;
-    }
-    if (FAILED(Vra::DX11::Device->CreateRenderTargetView(mySourceTexture, nullptr, &myRenderTargetView)))
-    {
-        return false;
-    }
+    mySourceTexture = std::move(texture);
+    myShaderResourceView = std::move(shaderResourceView);
+    myRenderTargetView = std::move(renderTargetView);
 
     myViewport = {};
     myViewport.myWidth = static_cast<float>(description.myWidth);
     myViewport.myHeight = static_cast<float>(description.myHeight);
     myViewport.myMinDepth = 0.0f;
     myViewport.myMaxDepth = 1.0f;
+    return true;
+}
 
-    return FullscreenEffect::Init(aPixelShaderName);
+const Ref<RenderTargetView>& FullscreenPixelateEffect::GetRenderTargetView()
+{
+    MakeSourceTexture();
+    return myRenderTargetView;
+}
+
+const Ref<ShaderResourceView>& FullscreenPixelateEffect::GetShaderResourceView()
+{
+    MakeSourceTexture();
+    return myShaderResourceView;
+}
+
+const Viewport& FullscreenPixelateEffect::GetViewport()
+{
+    MakeSourceTexture();
+    return myViewport;
 }
 
 void FullscreenPixelateEffect::Render()
@@ -83,7 +108,7 @@ void FullscreenPixelateEffect::Render()
     context.Unmap(myConstantBuffer, 0);
 
     context.PSSetConstantBuffers(CONSTANT_BUFFER_SLOT, 1, &myConstantBuffer);
-    context.PSSetShaderResources(SOURCE_TEXTURE_SLOT, 1, &myShaderResourceView);
+    context.PSSetShaderResources(SOURCE_TEXTURE_SLOT, 1, &GetShaderResourceView());
 
     FullscreenEffect::Render();
 }

@@ -5,6 +5,8 @@
 
 // Shows the scene in blocks of the pixel size. The scene is drawn into the pass's own texture
 // (bind GetRenderTargetView with GetViewport), which the pass then reads into the back buffer.
+// That texture, of the back buffer's size and format, is made when first asked for: a game that
+// never pixelates never holds it.
 class FullscreenPixelateEffect : public Vra::FullscreenEffect
 {
 public:
@@ -28,11 +30,14 @@ public:
     void SetPixelSize(float aPixelSize) { myPixelSize = aPixelSize; }
     float GetPixelSize() const { return myPixelSize; }
 
-    const Platform::Gpu::Ref<Platform::Gpu::RenderTargetView>& GetRenderTargetView() const { return myRenderTargetView; }
-    const Platform::Gpu::Ref<Platform::Gpu::ShaderResourceView>& GetShaderResourceView() const { return myShaderResourceView; }
-    const Platform::Gpu::Viewport& GetViewport() const { return myViewport; }
+    // Null views and an empty viewport when the texture cannot be made.
+    const Platform::Gpu::Ref<Platform::Gpu::RenderTargetView>& GetRenderTargetView();
+    const Platform::Gpu::Ref<Platform::Gpu::ShaderResourceView>& GetShaderResourceView();
+    const Platform::Gpu::Viewport& GetViewport();
 
 private:
+    bool MakeSourceTexture();
+
     float myPixelSize;
     Constants myConstants;
     Platform::Gpu::Ref<Platform::Gpu::Texture2D> mySourceTexture;
