@@ -10,7 +10,9 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <algorithm>
 #include <cctype>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -294,6 +296,44 @@ namespace
             ExpectRectanglesDisjoint(*font);
             ExpectNothingOutsideRectangles(*font, 1);
         }
+    }
+
+    // A build into an empty buffer adds only the rows its glyphs reach, and once trimmed it is
+    // the atlas a build into a whole zeroed one gives, glyph for glyph and texel for texel.
+    TEST_F(GlyphAtlasBuilderTest, ABuildIntoAnEmptyBufferTouchesOnlyTheRowsItNeeds)
+    {
+        struct Case
+        {
+            uint32_t mySize;
+            uint8_t myBorder;
+            const char* myCharacters;
+        };
+        for (const Case& test : { Case{ 14, 0, "" }, Case{ 40, 3, "0123456789:." }, Case{ 72, 2, "PLAY" }, Case{ 220, 3, "" } })
+        {
+            SCOPED_TRACE(testing::Message() << test.mySize << " points, border " << int(test.myBorder) << ", \"" << test.myCharacters << "\"");
+            InternalTextAndFontData whole;
+            whole.myAtlasPixels.assign(static_cast<size_t>(ATLAS) * ATLAS, 0);
+            ASSERT_TRUE(GlyphAtlasBuilder::Build(myLibrary, TestSupport::FontFile("arial.ttf"), test.mySize, test.myBorder, whole, test.myCharacters));
+            InternalTextAndFontData grown;
+            ASSERT_TRUE(GlyphAtlasBuilder::Build(myLibrary, TestSupport::FontFile("arial.ttf"), test.mySize, test.myBorder, grown, test.myCharacters));
+            ASSERT_EQ(grown.myAtlasPixels.size() % ATLAS, 0u);
+            ASSERT_LE(grown.myAtlasPixels.size(), whole.myAtlasPixels.size());
+            // Every row past the grown ones is empty in the whole build.
+            EXPECT_TRUE(std::all_of(whole.myAtlasPixels.begin() + static_cast<std::ptrdiff_t>(grown.myAtlasPixels.size()), whole.myAtlasPixels.end(),
+                                    [](uint32_t aPixel) { return aPixel == 0; }));
+            GlyphAtlasBuilder::Trim(whole);
+            GlyphAtlasBuilder::Trim(grown);
+            EXPECT_EQ(grown.myAtlasWidth, whole.myAtlasWidth);
+            EXPECT_EQ(grown.myAtlasHeight, whole.myAtlasHeight);
+            EXPECT_TRUE(grown.myAtlasPixels == whole.myAtlasPixels);
+            for (int character = 32; character < 256; ++character)
+            {
+                EXPECT_EQ(0, std::memcmp(&grown.myGlyphs[character], &whole.myGlyphs[character], sizeof(GlyphRecord))) << character;
+            }
+        }
+        InternalTextAndFontData digits;
+        ASSERT_TRUE(GlyphAtlasBuilder::Build(myLibrary, TestSupport::FontFile("arial.ttf"), 40, 3, digits, "0123456789"));
+        EXPECT_LE(digits.myAtlasPixels.size(), static_cast<size_t>(ATLAS) * 128) << "a row of digits reaches no further than its row";
     }
 
     TEST_F(GlyphAtlasBuilderTest, UnusableFacesFail)

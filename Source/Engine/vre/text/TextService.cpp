@@ -88,9 +88,6 @@ namespace Vra
 
         auto font = std::make_shared<InternalTextAndFontData>();
         myFontCache[key] = font;
-        font->myAtlasPixels.assign(static_cast<size_t>(InternalTextAndFontData::ATLAS_SIZE) *
-                                       InternalTextAndFontData::ATLAS_SIZE,
-                                   0);
         font->myFontSize = aSize;
         font->myFontPath = aPath;
         if (!impl::GlyphAtlasBuilder::Build(myLibrary, resolvedPath, aSize, aBorder, *font, someCharacters))

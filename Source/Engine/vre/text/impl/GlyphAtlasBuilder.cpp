@@ -86,7 +86,8 @@ namespace Vra::impl
         }
 
         // Calls aWrite(pixel, intensity) for every bitmap pixel that lands inside the atlas;
-        // a stroke or trim offset may reach past an edge, and those pixels are dropped.
+        // a stroke or trim offset may reach past an edge, and those pixels are dropped. The
+        // atlas gains the zeroed rows the bitmap reaches.
         template <typename Write>
         void ForEachAtlasPixel(const FT_Bitmap& aBitmap, int32_t aLeft, int32_t aTop, std::vector<uint32_t>& somePixels,
                                Write&& aWrite)
@@ -96,6 +97,10 @@ namespace Vra::impl
             const int64_t endX = std::min<int64_t>(aBitmap.width, int64_t{ATLAS} - aLeft);
             const int64_t firstY = std::max<int64_t>(0, -int64_t{aTop});
             const int64_t endY = std::min<int64_t>(aBitmap.rows, int64_t{ATLAS} - aTop);
+            if (firstY < endY && somePixels.size() < static_cast<size_t>(aTop + endY) * ATLAS)
+            {
+                somePixels.resize(static_cast<size_t>(aTop + endY) * ATLAS, 0);
+            }
             for (int64_t y = firstY; y < endY; ++y)
             {
                 uint32_t* atlasRow = somePixels.data() + (aTop + y) * ATLAS;
@@ -227,7 +232,7 @@ namespace Vra::impl
     bool GlyphAtlasBuilder::Build(FT_LibraryRec_* aLibrary, const std::string& aResolvedPath, uint32_t aSize,
                                   uint8_t aBorder, InternalTextAndFontData& aFont, const std::string& someCharacters)
     {
-        CU_ASSERT(aFont.myAtlasPixels.size() == static_cast<size_t>(ATLAS) * ATLAS);
+        CU_ASSERT(aFont.myAtlasPixels.size() % ATLAS == 0 && aFont.myAtlasPixels.size() <= static_cast<size_t>(ATLAS) * ATLAS);
         FT_Face rawFace = nullptr;
         if (aLibrary == nullptr || FT_New_Face(aLibrary, aResolvedPath.c_str(), 0, &rawFace) != 0)
         {
@@ -264,7 +269,7 @@ namespace Vra::impl
 
     void GlyphAtlasBuilder::Trim(InternalTextAndFontData& aFont)
     {
-        CU_ASSERT(aFont.myAtlasPixels.size() == static_cast<size_t>(ATLAS) * ATLAS);
+        CU_ASSERT(aFont.myAtlasPixels.size() % ATLAS == 0 && aFont.myAtlasPixels.size() <= static_cast<size_t>(ATLAS) * ATLAS);
         // The rectangles hold pixel / ATLAS exactly; over another power of two they stay exact,
         // so every glyph samples the very texels it did in the whole atlas.
         int32_t right = 0;
@@ -291,7 +296,8 @@ namespace Vra::impl
         if (width < ATLAS || height < ATLAS)
         {
             std::vector<uint32_t> trimmed(static_cast<size_t>(width) * height);
-            for (int32_t y = 0; y < height; ++y)
+            const auto builtRows = static_cast<int32_t>(aFont.myAtlasPixels.size() / ATLAS);
+            for (int32_t y = 0; y < std::min(height, builtRows); ++y)
             {
                 std::copy_n(aFont.myAtlasPixels.begin() + static_cast<std::ptrdiff_t>(y) * ATLAS, width,
                             trimmed.begin() + static_cast<std::ptrdiff_t>(y) * width);
@@ -306,6 +312,10 @@ namespace Vra::impl
                 glyph.myTextureRect[2] *= widthScale;
                 glyph.myTextureRect[3] *= heightScale;
             }
+        }
+        else
+        {
+            aFont.myAtlasPixels.resize(static_cast<size_t>(ATLAS) * ATLAS, 0);
         }
         aFont.myAtlasWidth = static_cast<uint32_t>(width);
         aFont.myAtlasHeight = static_cast<uint32_t>(height);
