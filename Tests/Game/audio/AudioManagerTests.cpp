@@ -654,6 +654,61 @@ TEST_F(AudioManagerTest, ASoundWhoseFileFailsToLoadIsSkippedWithAMessage)
     EXPECT_EQ(ChannelsPlaying(), 1);
 }
 
+// The files of a table are opened side by side; each name still gets its own entry's file and
+// the failures are reported in the table's order.
+TEST_F(AudioManagerTest, EveryEntryOfALongTableGetsItsOwnFileAndFailuresComeInTableOrder)
+{
+    json table = json::parse(R"({ "sounds": [], "Player": { "Sounds": {} } })");
+    LoggedLines expected;
+    for (int index = 0; index < 24; ++index)
+    {
+        const std::string name = "S" + std::to_string(index);
+        json entry = { { "name", name } };
+        if (index % 5 == 3)
+        {
+            entry["file"] = "sounds/missing" + std::to_string(index) + ".wav";
+            expected.push_back({ LogSeverity::Error, "Failed to load sound file: sounds/missing" + std::to_string(index) + ".wav" });
+        }
+        else
+        {
+            entry["file"] = index % 2 == 0 ? "sounds/loop.wav" : "sounds/short.wav";
+            entry["loop"] = index % 2 == 0;
+        }
+        table["sounds"].push_back(entry);
+        table["Player"]["Sounds"][name] = json::array({ name });
+    }
+    EXPECT_EQ(Init(table), expected);
+    for (int index = 0; index < 24; ++index)
+    {
+        Play("S" + std::to_string(index));
+    }
+    // Only the loops outlast the short file.
+    Advance(0.5f);
+    for (int index = 0; index < 24; ++index)
+    {
+        const std::string name = "S" + std::to_string(index);
+        const bool isLoop = index % 5 != 3 && index % 2 == 0;
+        EXPECT_EQ(IsPlaying(Newest(name)), isLoop) << name;
+    }
+}
+
+// A malformed entry ends the table where it stands: the sounds before it are there.
+TEST_F(AudioManagerTest, AMalformedEntryKeepsTheSoundsBeforeIt)
+{
+    WriteTable(R"({ "sounds": [ { "name": "A", "file": "sounds/loop.wav", "loop": true }, { "name": "B", "file": "sounds/loop.wav", "loop": true },
+                                { "name": "C", "file": "sounds/loop.wav", "volume": "loud" }, { "name": "D", "file": "sounds/loop.wav", "loop": true } ],
+                    "Player": { "Sounds": { "A": ["A"], "B": ["B"], "C": ["C"], "D": ["D"] } } })");
+    EXPECT_THROW(Logged([&] { myManager.Init(); }), json::type_error);
+    myManager.LoadSoundGroups("settings/LoadSounds.json");
+    for (const char* name : { "A", "B", "C", "D" })
+    {
+        Play(name);
+    }
+    EXPECT_EQ(ChannelsPlaying(), 2);
+    EXPECT_EQ(myManager.GetChannels("A").size(), 1u);
+    EXPECT_EQ(myManager.GetChannels("B").size(), 1u);
+}
+
 TEST_F(AudioManagerTest, EntriesWithoutNameOrFileAreSkippedAndALaterEntryReplacesAnEarlierOne)
 {
     Init(json::parse(R"({

@@ -10,8 +10,12 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <atomic>
+#include <exception>
 #include <fstream>
+#include <future>
 #include <random>
+#include <thread>
 
 using Platform::Sound::Channel;
 using Platform::Sound::Result;
@@ -44,6 +48,36 @@ namespace
             return aTimer > 0.0f ? 1.0f : 0.0f;
         }
         return std::clamp(aTimer / aDuration, 0.0f, 1.0f);
+    }
+
+    // Makes a sound for each path, side by side: reading a compressed file's header (its
+    // codebooks) is nearly all that making a sound costs, and the files do not depend on each
+    // other. A sound that could not be made is null.
+    std::vector<Platform::Sound::Sound*> CreateSounds(Platform::Sound::System& aSystem, const std::vector<std::pair<std::string, Platform::Sound::Mode>>& someFiles)
+    {
+        std::vector<Platform::Sound::Sound*> sounds(someFiles.size(), nullptr);
+        std::atomic<std::size_t> next{0};
+        const auto createSome = [&] {
+            for (std::size_t index = next++; index < someFiles.size(); index = next++)
+            {
+                if (aSystem.CreateSound(someFiles[index].first.c_str(), someFiles[index].second, nullptr, &sounds[index]) != Result::Ok)
+                {
+                    sounds[index] = nullptr;
+                }
+            }
+        };
+        const std::size_t helpers = std::min<std::size_t>(someFiles.size() / 2, std::max(1u, std::thread::hardware_concurrency()) - 1);
+        std::vector<std::future<void>> running;
+        for (std::size_t helper = 0; helper < helpers; ++helper)
+        {
+            running.push_back(std::async(std::launch::async, createSome));
+        }
+        createSome();
+        for (std::future<void>& helper : running)
+        {
+            helper.get();
+        }
+        return sounds;
     }
 
     bool IsPlaying(const Channel& aChannel)
@@ -116,48 +150,80 @@ void AudioManager::LoadSounds(const std::string& aPath)
     {
         return;
     }
-    for (const nlohmann::json& entry : root["sounds"])
+    struct Entry
     {
-        const std::string name = entry.value("name", std::string());
-        const std::string path = entry.value("file", std::string());
-        const bool loop = entry.value("loop", false);
-        SoundRecord record;
-        record.myVolume = entry.value("volume", 1.0f);
-        record.myPitch = entry.value("pitch", 1.0f);
-        if (entry.contains("echo"))
+        std::string myName;
+        SoundRecord myRecord;
+        bool myIsAutoplay = false;
+    };
+    // A malformed entry ends the table there, as if it had been read one sound at a time: the
+    // sounds before it are made and the error goes on to the caller after them.
+    std::vector<Entry> entries;
+    std::vector<std::pair<std::string, Platform::Sound::Mode>> files;
+    std::exception_ptr malformed;
+    try
+    {
+        for (const nlohmann::json& entry : root["sounds"])
         {
-            const nlohmann::json& echo = entry["echo"];
-            record.myEchoDelay = echo.value("delay", 0.0f);
-            record.myEchoFeedback = echo.value("feedback", 0.0f);
-            record.myEchoDryLevel = echo.value("dryLevel", 0.0f);
-            record.myEchoWetLevel = echo.value("wetLevel", 0.0f);
+            Entry read;
+            read.myName = entry.value("name", std::string());
+            const std::string path = entry.value("file", std::string());
+            const bool loop = entry.value("loop", false);
+            SoundRecord& record = read.myRecord;
+            record.myVolume = entry.value("volume", 1.0f);
+            record.myPitch = entry.value("pitch", 1.0f);
+            if (entry.contains("echo"))
+            {
+                const nlohmann::json& echo = entry["echo"];
+                record.myEchoDelay = echo.value("delay", 0.0f);
+                record.myEchoFeedback = echo.value("feedback", 0.0f);
+                record.myEchoDryLevel = echo.value("dryLevel", 0.0f);
+                record.myEchoWetLevel = echo.value("wetLevel", 0.0f);
+            }
+            read.myIsAutoplay = entry.value("autoplay", false);
+            if (read.myName.empty() || path.empty())
+            {
+                continue;
+            }
+            entries.push_back(std::move(read));
+            files.emplace_back(path, loop ? Platform::Sound::MODE_LOOP_NORMAL : Platform::Sound::MODE_DEFAULT);
         }
-        const bool autoplay = entry.value("autoplay", false);
-        if (name.empty() || path.empty())
-        {
-            continue;
-        }
-        const Platform::Sound::Mode mode = loop ? Platform::Sound::MODE_LOOP_NORMAL : Platform::Sound::MODE_DEFAULT;
-        if (mySystem == nullptr || mySystem->CreateSound(path.c_str(), mode, nullptr, &record.mySound) != Result::Ok)
+    }
+    catch (const nlohmann::json::exception&)
+    {
+        malformed = std::current_exception();
+    }
+
+    const std::vector<Platform::Sound::Sound*> sounds = mySystem != nullptr ? CreateSounds(*mySystem, files) : std::vector<Platform::Sound::Sound*>(files.size(), nullptr);
+    for (std::size_t index = 0; index < entries.size(); ++index)
+    {
+        Entry& entry = entries[index];
+        SoundRecord& record = entry.myRecord;
+        record.mySound = sounds[index];
+        if (record.mySound == nullptr)
         {
             // Kept out of the table, so a play of the name finds nothing rather than a broken sound.
-            CommonUtilities::LogError(CommonUtilities::ComposeLine("Failed to load sound file: ", path));
+            CommonUtilities::LogError(CommonUtilities::ComposeLine("Failed to load sound file: ", files[index].first));
             continue;
         }
         {
             const std::lock_guard<std::mutex> lock(mySoundsMutex);
-            if (const auto replaced = mySounds.find(name); replaced != mySounds.end())
+            if (const auto replaced = mySounds.find(entry.myName); replaced != mySounds.end())
             {
                 replaced->second.mySound->Release();
             }
-            mySounds[name] = record;
+            mySounds[entry.myName] = record;
         }
         // The groups are read after the sounds, so an autoplay sound starts as itself, not
         // through a group.
-        if (autoplay)
+        if (entry.myIsAutoplay)
         {
-            PlayVariant(name, record, false, 1.0f);
+            PlayVariant(entry.myName, record, false, 1.0f);
         }
+    }
+    if (malformed)
+    {
+        std::rethrow_exception(malformed);
     }
 }
 
