@@ -17,18 +17,60 @@
 #include <new>
 #include <string>
 
+namespace
+{
+    // Without an X display the window tests skip, unless VRA_REQUIRE_DISPLAY says there must be
+    // one (the runs under xvfb-run): then they fail. The caller returns after this.
+    void ReportNoDisplay()
+    {
+        if (std::getenv("VRA_REQUIRE_DISPLAY") != nullptr)
+        {
+            ADD_FAILURE() << "no X display to show the window on";
+            return;
+        }
+        GTEST_SKIP() << "no X display (run under xvfb-run)";
+    }
+
+    void DispatchPendingMessages()
+    {
+        Platform::Message message;
+        while (Platform::PeekMessage(message, nullptr, 0, 0, Platform::PM_REMOVE))
+        {
+            Platform::DispatchMessage(message);
+        }
+    }
+
+    // A window of the given size with the engine's device on it; IsReady tells whether both are.
+    class WindowWithDevice
+    {
+    public:
+        WindowWithDevice(std::uint32_t aWidth, std::uint32_t aHeight, const char* aTitle)
+        {
+            myConfiguration.myWindowSize = {aWidth, aHeight};
+            myConfiguration.myTitle = aTitle;
+            myIsReady = myWindow.Create(myConfiguration, myConfiguration.myInstanceHandle, myConfiguration.myWindowHandle) && myDevice.Init(myWindow);
+        }
+
+        bool IsReady() const { return myIsReady; }
+        Vra::WindowHandler& GetWindow() { return myWindow; }
+        Vra::DX11& GetDevice() { return myDevice; }
+
+    private:
+        Vra::EngineConfiguration myConfiguration;
+        Vra::WindowHandler myWindow;
+        Vra::DX11 myDevice;
+        bool myIsReady = false;
+    };
+}
+
 // Opens a real window on an X display and checks that it shows the clear colour. Needs a display:
 // run under xvfb-run (the "RealWindowUnderXvfb" test does); elsewhere it is skipped.
 TEST(RealWindow, ShowsTheClearColour)
 {
-    const bool required = std::getenv("VRA_REQUIRE_DISPLAY") != nullptr;
-    Vra::EngineConfiguration configuration;
-    configuration.myWindowSize = {160, 120};
-    configuration.myTitle = "Clear colour check";
-    Vra::WindowHandler window;
-    ASSERT_TRUE(window.Create(configuration, configuration.myInstanceHandle, configuration.myWindowHandle));
-    Vra::DX11 device;
-    ASSERT_TRUE(device.Init(window));
+    WindowWithDevice scene(160, 120, "Clear colour check");
+    ASSERT_TRUE(scene.IsReady());
+    Vra::WindowHandler& window = scene.GetWindow();
+    Vra::DX11& device = scene.GetDevice();
 
     // The configured clear colour is sRGB: the window shows it as those bytes.
     const Vra::Color clearColor{0.2f, 0.6f, 0.8f, 1.0f};
@@ -38,11 +80,7 @@ TEST(RealWindow, ShowsTheClearColour)
     bool captured = false;
     for (int frame = 0; frame < 10; ++frame)
     {
-        Platform::Message message;
-        while (Platform::PeekMessage(message, nullptr, 0, 0, Platform::PM_REMOVE))
-        {
-            Platform::DispatchMessage(message);
-        }
+        DispatchPendingMessages();
         device.BeginFrame(clearColor);
         device.EndFrame(false);
         captured = Platform::CaptureWindow(window.GetWindowHandle(), pixels, width, height);
@@ -54,11 +92,8 @@ TEST(RealWindow, ShowsTheClearColour)
     if (!captured)
     {
         window.Close();
-        if (required)
-        {
-            FAIL() << "no X display to show the window on";
-        }
-        GTEST_SKIP() << "no X display (run under xvfb-run)";
+        ReportNoDisplay();
+        return;
     }
     ASSERT_EQ(width, 160);
     ASSERT_EQ(height, 120);
@@ -95,14 +130,9 @@ TEST(RealWindow, ShowsTheClearColour)
 // stretched over the whole window, nearest texel, its top-left quarter still top left.
 TEST(RealWindow, ABufferOfAnotherSizeFillsTheWindowTheRightWayUp)
 {
-    const bool required = std::getenv("VRA_REQUIRE_DISPLAY") != nullptr;
-    Vra::EngineConfiguration configuration;
-    configuration.myWindowSize = {160, 120};
-    configuration.myTitle = "Stretched buffer check";
-    Vra::WindowHandler window;
-    ASSERT_TRUE(window.Create(configuration, configuration.myInstanceHandle, configuration.myWindowHandle));
-    Vra::DX11 device;
-    ASSERT_TRUE(device.Init(window));
+    WindowWithDevice scene(160, 120, "Stretched buffer check");
+    ASSERT_TRUE(scene.IsReady());
+    Vra::WindowHandler& window = scene.GetWindow();
     ASSERT_TRUE(SUCCEEDED(Vra::DX11::SwapChain->ResizeBuffers(0, 40, 30, Platform::Gpu::Format::UNKNOWN, 0)));
     Platform::Gpu::Ref<Platform::Gpu::Texture2D> buffer;
     ASSERT_TRUE(SUCCEEDED(Vra::DX11::SwapChain->GetBuffer(0, &buffer)));
@@ -124,11 +154,7 @@ TEST(RealWindow, ABufferOfAnotherSizeFillsTheWindowTheRightWayUp)
     bool captured = false;
     for (int frame = 0; frame < 10 && !captured; ++frame)
     {
-        Platform::Message message;
-        while (Platform::PeekMessage(message, nullptr, 0, 0, Platform::PM_REMOVE))
-        {
-            Platform::DispatchMessage(message);
-        }
+        DispatchPendingMessages();
         Vra::DX11::Context->UpdateSubresource(buffer, 0, nullptr, texels.data(), 40 * 4, 0);
         ASSERT_TRUE(SUCCEEDED(Vra::DX11::SwapChain->Present(0, 0)));
         captured = Platform::CaptureWindow(window.GetWindowHandle(), pixels, width, height) && frame >= 2;
@@ -136,11 +162,8 @@ TEST(RealWindow, ABufferOfAnotherSizeFillsTheWindowTheRightWayUp)
     if (!captured)
     {
         window.Close();
-        if (required)
-        {
-            FAIL() << "no X display to show the window on";
-        }
-        GTEST_SKIP() << "no X display (run under xvfb-run)";
+        ReportNoDisplay();
+        return;
     }
     ASSERT_EQ(width, 160);
     ASSERT_EQ(height, 120);
@@ -172,7 +195,6 @@ TEST(RealWindowAt16Bits, CaptureThatCannotAllocateLeaksNothing)
 #ifdef VRA_TEST_UNDER_SANITIZER
     GTEST_SKIP() << "the allocation failure needs an address-space limit, which the sanitizers cannot run under";
 #endif
-    const bool required = std::getenv("VRA_REQUIRE_DISPLAY") != nullptr;
     Vra::EngineConfiguration configuration;
     configuration.myWindowSize = {1000, 700};
     Vra::WindowHandler window;
@@ -183,11 +205,8 @@ TEST(RealWindowAt16Bits, CaptureThatCannotAllocateLeaksNothing)
     if (!Platform::CaptureWindow(window.GetWindowHandle(), pixels, width, height))
     {
         window.Close();
-        if (required)
-        {
-            FAIL() << "no X display to show the window on";
-        }
-        GTEST_SKIP() << "no X display (run under xvfb-run)";
+        ReportNoDisplay();
+        return;
     }
     // Blocks this large now always come straight from the system, one mapping each, so a leaked
     // image stays counted. Taking the X image needs the reply and the image, half the copy each.
@@ -216,7 +235,6 @@ TEST(RealWindowAt16Bits, CaptureThatCannotAllocateLeaksNothing)
 // The whole engine on a real window: start from settings, draw a sprite in a frame, present.
 TEST(RealWindow, EngineStartsAndShowsASprite)
 {
-    const bool required = std::getenv("VRA_REQUIRE_DISPLAY") != nullptr;
     EngineTestSupport::EngineFolder folder;
     Platform::ClearMessageQueue(); // a window closed before this one leaves its quit message
     folder.Load();
@@ -249,11 +267,8 @@ TEST(RealWindow, EngineStartsAndShowsASprite)
     if (!captured)
     {
         EngineTestSupport::ResetProcessState();
-        if (required)
-        {
-            FAIL() << "no X display to show the window on";
-        }
-        GTEST_SKIP() << "no X display (run under xvfb-run)";
+        ReportNoDisplay();
+        return;
     }
     ASSERT_EQ(width, 128);
     ASSERT_EQ(height, 64);

@@ -456,20 +456,10 @@ namespace Platform::Gpu::impl
         {
             return false;
         }
-        const GLuint name = glCreateShader(aShader.myStage == ShaderStage::Vertex ? GL_VERTEX_SHADER : GL_FRAGMENT_SHADER);
-        const char* source = aShader.mySource.c_str();
-        glShaderSource(name, 1, &source, nullptr);
-        glCompileShader(name);
-        GLint compiled = GL_FALSE;
-        glGetShaderiv(name, GL_COMPILE_STATUS, &compiled);
-        if (compiled != GL_TRUE)
+        const GLuint name = CompileGlslStage(aShader.myStage == ShaderStage::Vertex ? GL_VERTEX_SHADER : GL_FRAGMENT_SHADER, aShader.mySource.c_str(),
+                                             "GPU: compiling a shader failed: ");
+        if (name == 0)
         {
-            char log[2048] = {};
-            glGetShaderInfoLog(name, sizeof(log), nullptr, log);
-            CommonUtilities::Log(CommonUtilities::LogSeverity::Error,
-                                 CommonUtilities::ComposeLine("GPU: compiling a shader failed: ", log),
-                                 CommonUtilities::LogStream::StandardError);
-            glDeleteShader(name);
             aShader.myCompileFailed = true;
             return false;
         }

@@ -26,6 +26,45 @@ namespace Platform::Gpu::impl
         return count;
     }
 
+    GLuint CompileGlslStage(GLenum aStage, const char* aSource, const char* aFailure)
+    {
+        const GLuint shader = glCreateShader(aStage);
+        glShaderSource(shader, 1, &aSource, nullptr);
+        glCompileShader(shader);
+        GLint compiled = GL_FALSE;
+        glGetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
+        if (compiled != GL_TRUE)
+        {
+            char log[2048] = {};
+            glGetShaderInfoLog(shader, sizeof(log), nullptr, log);
+            CommonUtilities::Log(CommonUtilities::LogSeverity::Error, CommonUtilities::ComposeLine(aFailure, log),
+                                 CommonUtilities::LogStream::StandardError);
+            glDeleteShader(shader);
+            return 0;
+        }
+        return shader;
+    }
+
+    GLuint LinkGlslProgram(GLuint aVertex, GLuint aPixel, const char* aFailure)
+    {
+        const GLuint program = glCreateProgram();
+        glAttachShader(program, aVertex);
+        glAttachShader(program, aPixel);
+        glLinkProgram(program);
+        GLint linked = GL_FALSE;
+        glGetProgramiv(program, GL_LINK_STATUS, &linked);
+        if (linked != GL_TRUE)
+        {
+            char log[2048] = {};
+            glGetProgramInfoLog(program, sizeof(log), nullptr, log);
+            CommonUtilities::Log(CommonUtilities::LogSeverity::Error, CommonUtilities::ComposeLine(aFailure, log),
+                                 CommonUtilities::LogStream::StandardError);
+            glDeleteProgram(program);
+            return 0;
+        }
+        return program;
+    }
+
     namespace
     {
         // A triangle over the whole viewport; each window pixel takes the nearest texel of the
@@ -48,26 +87,6 @@ void main()
     color = texelFetch(image, ivec2(texel.x, sizes.y - 1 - texel.y), 0);
 }
 )";
-
-        GLuint CompileStage(GLenum aStage, const char* aSource)
-        {
-            const GLuint shader = glCreateShader(aStage);
-            glShaderSource(shader, 1, &aSource, nullptr);
-            glCompileShader(shader);
-            GLint compiled = GL_FALSE;
-            glGetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
-            if (compiled != GL_TRUE)
-            {
-                char log[2048] = {};
-                glGetShaderInfoLog(shader, sizeof(log), nullptr, log);
-                CommonUtilities::Log(CommonUtilities::LogSeverity::Error,
-                                     CommonUtilities::ComposeLine("GPU: compiling the present shader failed: ", log),
-                                     CommonUtilities::LogStream::StandardError);
-                glDeleteShader(shader);
-                return 0;
-            }
-            return shader;
-        }
 
         void GLAPIENTRY ReportGlMessage(GLenum, GLenum aType, GLuint, GLenum, GLsizei, const GLchar* aMessage, const void*)
         {
@@ -244,20 +263,9 @@ void main()
             myFailedPrograms.push_back(key);
             return 0;
         }
-        const GLuint program = glCreateProgram();
-        glAttachShader(program, Backend::GetName(aVertexShader));
-        glAttachShader(program, Backend::GetName(aPixelShader));
-        glLinkProgram(program);
-        GLint linked = GL_FALSE;
-        glGetProgramiv(program, GL_LINK_STATUS, &linked);
-        if (linked != GL_TRUE)
+        const GLuint program = LinkGlslProgram(Backend::GetName(aVertexShader), Backend::GetName(aPixelShader), "GPU: linking shaders failed: ");
+        if (program == 0)
         {
-            char log[2048] = {};
-            glGetProgramInfoLog(program, sizeof(log), nullptr, log);
-            CommonUtilities::Log(CommonUtilities::LogSeverity::Error,
-                                 CommonUtilities::ComposeLine("GPU: linking shaders failed: ", log),
-                                 CommonUtilities::LogStream::StandardError);
-            glDeleteProgram(program);
             myFailedPrograms.push_back(key);
             return 0;
         }
@@ -274,29 +282,14 @@ void main()
             return myPresentProgram;
         }
         myIsPresentProgramFailed = true;
-        const GLuint vertex = CompileStage(GL_VERTEX_SHADER, PRESENT_VERTEX_SOURCE);
-        const GLuint pixel = vertex != 0 ? CompileStage(GL_FRAGMENT_SHADER, PRESENT_PIXEL_SOURCE) : 0;
-        if (pixel == 0)
-        {
-            glDeleteShader(vertex);
-            return 0;
-        }
-        const GLuint program = glCreateProgram();
-        glAttachShader(program, vertex);
-        glAttachShader(program, pixel);
-        glLinkProgram(program);
+        const GLuint vertex = CompileGlslStage(GL_VERTEX_SHADER, PRESENT_VERTEX_SOURCE, "GPU: compiling the present shader failed: ");
+        const GLuint pixel = vertex != 0 ? CompileGlslStage(GL_FRAGMENT_SHADER, PRESENT_PIXEL_SOURCE, "GPU: compiling the present shader failed: ") : 0;
+        const GLuint program = pixel != 0 ? LinkGlslProgram(vertex, pixel, "GPU: linking the present shader failed: ") : 0;
+        // Attached shaders go with their program.
         glDeleteShader(vertex);
         glDeleteShader(pixel);
-        GLint linked = GL_FALSE;
-        glGetProgramiv(program, GL_LINK_STATUS, &linked);
-        if (linked != GL_TRUE)
+        if (program == 0)
         {
-            char log[2048] = {};
-            glGetProgramInfoLog(program, sizeof(log), nullptr, log);
-            CommonUtilities::Log(CommonUtilities::LogSeverity::Error,
-                                 CommonUtilities::ComposeLine("GPU: linking the present shader failed: ", log),
-                                 CommonUtilities::LogStream::StandardError);
-            glDeleteProgram(program);
             return 0;
         }
         myPresentProgram = program;

@@ -125,6 +125,13 @@ namespace Platform::Gpu::impl
     // Mip count of a full chain for the given size.
     uint32_t FullMipCount(uint32_t aWidth, uint32_t aHeight);
 
+    // One compiled GLSL stage; 0 when it does not compile, after logging the driver's reason
+    // behind aFailure.
+    GLuint CompileGlslStage(GLenum aStage, const char* aSource, const char* aFailure);
+    // A program linking two compiled stages (left attached); 0 when they do not link, after
+    // logging the driver's reason behind aFailure.
+    GLuint LinkGlslProgram(GLuint aVertex, GLuint aPixel, const char* aFailure);
+
     // Rows of aRowBytes from a source aRowPitch apart (0: packed already), one after the other.
     std::vector<std::byte> PackRows(const void* aData, uint32_t aRowPitch, uint32_t aRowBytes, uint32_t aRows);
 }
