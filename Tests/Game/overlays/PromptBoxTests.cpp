@@ -119,6 +119,28 @@ namespace
         EXPECT_FLOAT_EQ(Alpha(), 1.0f) << "an earlier dismiss does not reach a later prompt";
     }
 
+    // The box's atlas holds the glyphs of the prompt it shows and no others; before any prompt it
+    // holds next to nothing.
+    TEST_F(PromptBoxTest, TheAtlasHoldsTheCharactersOfThePromptAlone)
+    {
+        const std::shared_ptr<Vra::InternalTextAndFontData> idle = myBox.GetText().GetFont();
+        ASSERT_TRUE(idle);
+        EXPECT_LE(idle->myAtlasWidth * idle->myAtlasHeight, 16u * 16u);
+        for (const char* prompt : { "Checkpoint Reached", "Press SPACE to Squawk" })
+        {
+            PromptBox::ShowMessage(prompt, 2.0f);
+            const std::shared_ptr<Vra::InternalTextAndFontData> font = myBox.GetText().GetFont();
+            ASSERT_TRUE(font) << prompt;
+            const std::string shown = prompt;
+            for (int character = 33; character < 256; ++character)
+            {
+                const bool isShown = shown.find(static_cast<char>(character)) != std::string::npos;
+                EXPECT_EQ(font->myGlyphs[static_cast<std::size_t>(character)].myWidth > 0, isShown) << prompt << ": " << character;
+            }
+            EXPECT_GT(myBox.GetText().GetWidth(), 0.0f) << prompt;
+        }
+    }
+
     TEST_F(PromptBoxTest, MessageLaysTheBoxOutAroundTheText)
     {
         PromptBox::ShowMessage("Checkpoint Reached", 2.0f);

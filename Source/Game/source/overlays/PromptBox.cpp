@@ -31,6 +31,15 @@ namespace
         { "Press SPACE to Squawk", "Press Y to Squawk" },
     } };
 
+    constexpr std::uint32_t TEXT_SIZE = 18;
+
+    // The characters the box's atlas holds for a text: those of the text alone (a font for
+    // none at all would hold them all).
+    std::string AtlasCharacters(const std::string& aText)
+    {
+        return aText.empty() ? std::string(" ") : aText;
+    }
+
     Vra::Sprite2DInstanceData MakeBoxSprite()
     {
         Vra::Sprite2DInstanceData sprite;
@@ -46,7 +55,7 @@ namespace
 }
 
 PromptBox::PromptBox()
-    : myText("Text/arial.ttf", 14, 0),
+    : myText("Text/arial.ttf", 14, 0, AtlasCharacters({})),
       myBarSprite(MakeBoxSprite()),
       myLeftCapSprite(MakeBoxSprite()),
       myRightCapSprite(MakeBoxSprite())
@@ -69,7 +78,7 @@ void PromptBox::Init(CommonUtilities::InputHandler& anInput)
     myFadeTime = FADE_TIME;
     myIsVisible = false;
     myTextColor = { 1.0f, 1.0f, 1.0f, 1.0f };
-    myText = Vra::Text(FONT, 18, 0);
+    myText = Vra::Text(FONT, TEXT_SIZE, 0, AtlasCharacters({}));
     ourInstance = this;
     if (Vra::Engine* const engine = Vra::Engine::GetInstance())
     {
@@ -81,6 +90,9 @@ void PromptBox::Init(CommonUtilities::InputHandler& anInput)
 
 void PromptBox::Show(const std::string& aText, float aDuration, float aHeightFactor)
 {
+    // The prompts come from the levels: the atlas is made for each one's characters as it shows
+    // (a short text's atlas takes a fraction of a millisecond; the same characters share one).
+    myText = Vra::Text(FONT, TEXT_SIZE, 0, AtlasCharacters(aText));
     myText.SetText(aText);
     myDuration = aDuration;
     myElapsed = 0.0f;
