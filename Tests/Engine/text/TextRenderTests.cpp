@@ -305,6 +305,22 @@ namespace
         EXPECT_EQ(text.GetWidth(), 0.0f);
     }
 
+    // A text for no characters at all shows none: its atlas holds no glyph (not every glyph, as
+    // a text without a character set does).
+    TEST_F(TextRenderTest, ATextForNoCharactersShowsNone)
+    {
+        Vra::Text none("Text/arial.ttf", 14, 0, std::string());
+        ASSERT_TRUE(none.GetFont());
+        for (int character = 33; character < 256; ++character)
+        {
+            EXPECT_EQ(none.GetFont()->myGlyphs[static_cast<std::size_t>(character)].myWidth, 0) << character;
+        }
+        none.SetText("Hello");
+        EXPECT_NEAR(none.GetWidth(), 0.0f, 1e-6f);
+        const Vra::Text every("Text/arial.ttf", 14, 0);
+        EXPECT_GT(every.GetFont()->myGlyphs['H'].myWidth, 0);
+    }
+
     TEST(TextWithoutEngine, HasNoFontAndDrawsNothing)
     {
         ASSERT_EQ(Vra::Engine::GetInstance(), nullptr);

@@ -11,11 +11,19 @@ namespace Vra
         myFont = myTextService->LoadFont(aFontPath != nullptr ? aFontPath : "", aSize, aBorder);
     }
 
-    Text::Text(const char* aFontPath, uint32_t aSize, uint8_t aBorder) : Text(aFontPath, aSize, aBorder, std::string())
+    Text::Text(const char* aFontPath, uint32_t aSize, uint8_t aBorder)
     {
+        // The service's empty set: every character.
+        LoadFromEngine(aFontPath, aSize, aBorder, std::string());
     }
 
     Text::Text(const char* aFontPath, uint32_t aSize, uint8_t aBorder, const std::string& someCharacters)
+    {
+        // No characters at all: the space alone, which draws nothing.
+        LoadFromEngine(aFontPath, aSize, aBorder, someCharacters.empty() ? std::string(" ") : someCharacters);
+    }
+
+    void Text::LoadFromEngine(const char* aFontPath, uint32_t aSize, uint8_t aBorder, const std::string& someFontCharacters)
     {
         if (const Engine* engine = Engine::GetInstance())
         {
@@ -23,7 +31,7 @@ namespace Vra
         }
         if (myTextService != nullptr)
         {
-            myFont = myTextService->LoadFont(aFontPath != nullptr ? aFontPath : "", aSize, aBorder, someCharacters);
+            myFont = myTextService->LoadFont(aFontPath != nullptr ? aFontPath : "", aSize, aBorder, someFontCharacters);
         }
     }
 

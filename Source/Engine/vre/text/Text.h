@@ -19,7 +19,7 @@ namespace Vra
         // Takes the engine's text service; without an engine the text has no font.
         Text(const char* aFontPath, uint32_t aSize, uint8_t aBorder);
         // A text that only ever shows someCharacters: its atlas holds those alone, and any
-        // other character draws nothing.
+        // other character draws nothing (every one, when someCharacters is empty).
         Text(const char* aFontPath, uint32_t aSize, uint8_t aBorder, const std::string& someCharacters);
         // For code that holds a service of its own (tools, tests, benchmarks).
         Text(TextService& aService, const char* aFontPath, uint32_t aSize, uint8_t aBorder);
@@ -45,6 +45,10 @@ namespace Vra
         const Color& GetColor() const { return myColor; }
 
     private:
+        // The engine's service and the font for someFontCharacters as the service takes them
+        // (empty: every character).
+        void LoadFromEngine(const char* aFontPath, uint32_t aSize, uint8_t aBorder, const std::string& someFontCharacters);
+
         TextService* myTextService = nullptr;
         std::shared_ptr<InternalTextAndFontData> myFont;
         std::string myText;

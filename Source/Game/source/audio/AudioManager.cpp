@@ -50,34 +50,29 @@ namespace
         return std::clamp(aTimer / aDuration, 0.0f, 1.0f);
     }
 
-    // Makes a sound for each path, side by side: reading a compressed file's header (its
-    // codebooks) is nearly all that making a sound costs, and the files do not depend on each
-    // other. A sound that could not be made is null.
-    std::vector<Platform::Sound::Sound*> CreateSounds(Platform::Sound::System& aSystem, const std::vector<std::pair<std::string, Platform::Sound::Mode>>& someFiles)
+    // Calls aMake(index) for every index below aCount, side by side on up to a thread per core;
+    // returns when all are done.
+    template <typename Make>
+    void MakeSideBySide(std::size_t aCount, const Make& aMake)
     {
-        std::vector<Platform::Sound::Sound*> sounds(someFiles.size(), nullptr);
         std::atomic<std::size_t> next{0};
-        const auto createSome = [&] {
-            for (std::size_t index = next++; index < someFiles.size(); index = next++)
+        const auto makeSome = [&] {
+            for (std::size_t index = next++; index < aCount; index = next++)
             {
-                if (aSystem.CreateSound(someFiles[index].first.c_str(), someFiles[index].second, nullptr, &sounds[index]) != Result::Ok)
-                {
-                    sounds[index] = nullptr;
-                }
+                aMake(index);
             }
         };
-        const std::size_t helpers = std::min<std::size_t>(someFiles.size() / 2, std::max(1u, std::thread::hardware_concurrency()) - 1);
+        const std::size_t helpers = std::min<std::size_t>(aCount / 2, std::max(1u, std::thread::hardware_concurrency()) - 1);
         std::vector<std::future<void>> running;
         for (std::size_t helper = 0; helper < helpers; ++helper)
         {
-            running.push_back(std::async(std::launch::async, createSome));
+            running.push_back(std::async(std::launch::async, makeSome));
         }
-        createSome();
+        makeSome();
         for (std::future<void>& helper : running)
         {
             helper.get();
         }
-        return sounds;
     }
 
     bool IsPlaying(const Channel& aChannel)
@@ -153,13 +148,14 @@ void AudioManager::LoadSounds(const std::string& aPath)
     struct Entry
     {
         std::string myName;
+        std::string myPath;
+        Platform::Sound::Mode myMode = Platform::Sound::MODE_DEFAULT;
         SoundRecord myRecord;
         bool myIsAutoplay = false;
     };
     // A malformed entry ends the table there, as if it had been read one sound at a time: the
     // sounds before it are made and the error goes on to the caller after them.
     std::vector<Entry> entries;
-    std::vector<std::pair<std::string, Platform::Sound::Mode>> files;
     std::exception_ptr malformed;
     try
     {
@@ -167,8 +163,8 @@ void AudioManager::LoadSounds(const std::string& aPath)
         {
             Entry read;
             read.myName = entry.value("name", std::string());
-            const std::string path = entry.value("file", std::string());
-            const bool loop = entry.value("loop", false);
+            read.myPath = entry.value("file", std::string());
+            read.myMode = entry.value("loop", false) ? Platform::Sound::MODE_LOOP_NORMAL : Platform::Sound::MODE_DEFAULT;
             SoundRecord& record = read.myRecord;
             record.myVolume = entry.value("volume", 1.0f);
             record.myPitch = entry.value("pitch", 1.0f);
@@ -181,12 +177,10 @@ void AudioManager::LoadSounds(const std::string& aPath)
                 record.myEchoWetLevel = echo.value("wetLevel", 0.0f);
             }
             read.myIsAutoplay = entry.value("autoplay", false);
-            if (read.myName.empty() || path.empty())
+            if (!read.myName.empty() && !read.myPath.empty())
             {
-                continue;
+                entries.push_back(std::move(read));
             }
-            entries.push_back(std::move(read));
-            files.emplace_back(path, loop ? Platform::Sound::MODE_LOOP_NORMAL : Platform::Sound::MODE_DEFAULT);
         }
     }
     catch (const nlohmann::json::exception&)
@@ -194,16 +188,25 @@ void AudioManager::LoadSounds(const std::string& aPath)
         malformed = std::current_exception();
     }
 
-    const std::vector<Platform::Sound::Sound*> sounds = mySystem != nullptr ? CreateSounds(*mySystem, files) : std::vector<Platform::Sound::Sound*>(files.size(), nullptr);
-    for (std::size_t index = 0; index < entries.size(); ++index)
+    // Reading a compressed file's header (its codebooks) is nearly all that making a sound
+    // costs, and the files do not depend on each other.
+    if (mySystem != nullptr)
     {
-        Entry& entry = entries[index];
-        SoundRecord& record = entry.myRecord;
-        record.mySound = sounds[index];
+        MakeSideBySide(entries.size(), [this, &entries](std::size_t anIndex) {
+            Entry& entry = entries[anIndex];
+            if (mySystem->CreateSound(entry.myPath.c_str(), entry.myMode, nullptr, &entry.myRecord.mySound) != Result::Ok)
+            {
+                entry.myRecord.mySound = nullptr;
+            }
+        });
+    }
+    for (Entry& entry : entries)
+    {
+        const SoundRecord& record = entry.myRecord;
         if (record.mySound == nullptr)
         {
             // Kept out of the table, so a play of the name finds nothing rather than a broken sound.
-            CommonUtilities::LogError(CommonUtilities::ComposeLine("Failed to load sound file: ", files[index].first));
+            CommonUtilities::LogError(CommonUtilities::ComposeLine("Failed to load sound file: ", entry.myPath));
             continue;
         }
         {

@@ -33,13 +33,6 @@ namespace
 
     constexpr std::uint32_t TEXT_SIZE = 18;
 
-    // The characters the box's atlas holds for a text: those of the text alone (a font for
-    // none at all would hold them all).
-    std::string AtlasCharacters(const std::string& aText)
-    {
-        return aText.empty() ? std::string(" ") : aText;
-    }
-
     Vra::Sprite2DInstanceData MakeBoxSprite()
     {
         Vra::Sprite2DInstanceData sprite;
@@ -55,7 +48,7 @@ namespace
 }
 
 PromptBox::PromptBox()
-    : myText("Text/arial.ttf", 14, 0, AtlasCharacters({})),
+    : myText("Text/arial.ttf", 14, 0, std::string()),
       myBarSprite(MakeBoxSprite()),
       myLeftCapSprite(MakeBoxSprite()),
       myRightCapSprite(MakeBoxSprite())
@@ -78,7 +71,7 @@ void PromptBox::Init(CommonUtilities::InputHandler& anInput)
     myFadeTime = FADE_TIME;
     myIsVisible = false;
     myTextColor = { 1.0f, 1.0f, 1.0f, 1.0f };
-    myText = Vra::Text(FONT, TEXT_SIZE, 0, AtlasCharacters({}));
+    myText = Vra::Text(FONT, TEXT_SIZE, 0, std::string());
     ourInstance = this;
     if (Vra::Engine* const engine = Vra::Engine::GetInstance())
     {
@@ -92,7 +85,7 @@ void PromptBox::Show(const std::string& aText, float aDuration, float aHeightFac
 {
     // The prompts come from the levels: the atlas is made for each one's characters as it shows
     // (a short text's atlas takes a fraction of a millisecond; the same characters share one).
-    myText = Vra::Text(FONT, TEXT_SIZE, 0, AtlasCharacters(aText));
+    myText = Vra::Text(FONT, TEXT_SIZE, 0, aText);
     myText.SetText(aText);
     myDuration = aDuration;
     myElapsed = 0.0f;

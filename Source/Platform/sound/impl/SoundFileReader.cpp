@@ -133,9 +133,14 @@ namespace Platform::Sound::impl
         sf_close(Handle(myFile));
     }
 
+    std::size_t FrameBytesOf(SampleFormat aFormat, int aChannels)
+    {
+        return static_cast<std::size_t>(aChannels) * (aFormat == SampleFormat::Int16 ? sizeof(std::int16_t) : sizeof(float));
+    }
+
     std::size_t SoundFile::GetFrameBytes() const
     {
-        return static_cast<std::size_t>(GetStoredChannels()) * (myFormat == SampleFormat::Int16 ? sizeof(short) : sizeof(float));
+        return FrameBytesOf(myFormat, GetStoredChannels());
     }
 
     bool SoundFile::ShouldStream() const

@@ -10,6 +10,9 @@
 
 namespace Platform::Sound::impl
 {
+    // Bytes of one stored frame: aChannels samples of aFormat.
+    std::size_t FrameBytesOf(SampleFormat aFormat, int aChannels);
+
     // A WAV, FLAC or Ogg Vorbis file whose header has been read and checked; its samples are
     // decoded later by one thread at a time, so opening costs little on the caller's thread.
     class SoundFile

@@ -24,7 +24,7 @@ namespace Platform::Sound::impl
           myFormat(aLayout.myFormat),
           myChannels(aLayout.myChannels),
           mySampleRate(aLayout.mySampleRate),
-          myFrameBytes(static_cast<std::size_t>(aLayout.myChannels) * (aLayout.myFormat == SampleFormat::Int16 ? sizeof(std::int16_t) : sizeof(float))),
+          myFrameBytes(FrameBytesOf(aLayout.myFormat, aLayout.myChannels)),
           myCapacity(RING_FRAMES),
           myIsOpened(myFile != nullptr)
     {
